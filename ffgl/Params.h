@@ -1,0 +1,65 @@
+// Parameter objects of the quick-start layer: a name that is also the GLSL uniform
+// identifier, a kind (range or option), a float value and a default. The plugin
+// owns them through shared references; a lookup by name hands out another one.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ffgl/FfglAbi.h"
+
+namespace ffglqs {
+
+class Param {
+ public:
+  virtual ~Param() = default;
+
+  const std::string& GetName() const { return name_; }
+  uint32_t GetType() const { return type_; }
+  float GetValue() const { return value_; }
+  virtual void SetValue(float v) { value_ = v; }
+  float GetDefault() const { return default_; }
+  virtual bool HasRange() const { return false; }
+  virtual ffgl::RangeStruct GetRange() const { return {0.0f, 1.0f}; }
+
+ protected:
+  Param(std::string name, uint32_t type, float defaultValue)
+      : name_(std::move(name)), type_(type), value_(defaultValue), default_(defaultValue) {}
+
+ private:
+  std::string name_;
+  uint32_t type_;
+  float value_;
+  float default_;
+};
+
+// A continuous parameter with a host-visible range; the value travels in real units.
+class ParamRange : public Param {
+ public:
+  static std::shared_ptr<ParamRange> Create(std::string name, float defaultValue, ffgl::RangeStruct range);
+  bool HasRange() const override { return true; }
+  ffgl::RangeStruct GetRange() const override { return range_; }
+
+ private:
+  ParamRange(std::string name, float defaultValue, ffgl::RangeStruct range)
+      : Param(std::move(name), ffgl::FF_TYPE_STANDARD, defaultValue), range_(range) {}
+  ffgl::RangeStruct range_;
+};
+
+// A drop-down: label k is element k and carries the value k; the parameter's
+// value is the chosen index as a float.
+class ParamOption : public Param {
+ public:
+  static std::shared_ptr<ParamOption> Create(std::string name, std::vector<std::string> labels,
+                                             int defaultIndex);
+  const std::vector<std::string>& GetLabels() const { return labels_; }
+
+ private:
+  ParamOption(std::string name, std::vector<std::string> labels, int defaultIndex)
+      : Param(std::move(name), ffgl::FF_TYPE_OPTION, static_cast<float>(defaultIndex)),
+        labels_(std::move(labels)) {}
+  std::vector<std::string> labels_;
+};
+
+}  // namespace ffglqs

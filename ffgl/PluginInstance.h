@@ -1,0 +1,57 @@
+// CFFGLPlugin: one plugin object as the dispatcher sees it. The dispatcher calls
+// these virtual operations for the per-instance function codes; the quick-start
+// layer (ffglqs::Plugin) implements them for real.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "ffgl/PluginManager.h"
+
+class CFFGLPlugin : public CFFGLPluginManager {
+ public:
+  CFFGLPlugin() = default;
+  ~CFFGLPlugin() override = default;
+
+  // GL life cycle (codes 18, 19) and frames (17); called with the host's context current.
+  virtual ffgl::FFResult InitGL(const ffgl::FFGLViewportStruct* viewport) = 0;
+  virtual ffgl::FFResult DeInitGL() = 0;
+  virtual ffgl::FFResult ProcessOpenGL(ffgl::ProcessOpenGLStruct* gl) = 0;
+  virtual ffgl::FFResult Resize(const ffgl::FFGLViewportStruct* viewport);
+
+  // Parameter values (codes 8, 9); the index has been checked by the caller.
+  virtual ffgl::FFResult SetFloatParameter(uint32_t index, float value) = 0;
+  virtual float GetFloatParameter(uint32_t index) const = 0;
+  // Code 7: the current value as text, or null for an unknown index.
+  const char* GetParameterDisplay(uint32_t index);
+
+  // Host timing and information (codes 20, 38, 39, 40).
+  virtual void SetTime(double seconds) { hostTime_ = seconds; }
+  virtual void SetBeatInfo(float bpm, float barPhase) {
+    bpm_ = bpm;
+    barPhase_ = barPhase;
+  }
+  void SetHostInfo(const char* name, const char* version);
+  void SetSampleRate(uint32_t rate) { sampleRate_ = rate; }
+
+  ffgl::FFResult Connect() { return ffgl::FF_SUCCESS; }
+  ffgl::FFResult Disconnect() { return ffgl::FF_SUCCESS; }
+
+  const ffgl::FFGLViewportStruct& GetViewport() const { return viewport_; }
+  double GetHostTime() const { return hostTime_; }
+  float GetBpm() const { return bpm_; }
+  float GetBarPhase() const { return barPhase_; }
+  const std::string& GetHostName() const { return hostName_; }
+
+ protected:
+  ffgl::FFGLViewportStruct viewport_{0, 0, 0, 0};
+  double hostTime_ = 0.0;
+  float bpm_ = 120.0f;
+  float barPhase_ = 0.0f;
+
+ private:
+  std::string hostName_;
+  std::string hostVersion_;
+  uint32_t sampleRate_ = 0;
+  std::array<char, 16> displayBuffer_{};
+};

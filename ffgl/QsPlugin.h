@@ -1,0 +1,94 @@
+// ffglqs::Plugin: the quick-start layer. Parameters are declared with AddParam,
+// the fragment program body with SetFragmentShader; the layer builds the full
+// source (preamble, one float uniform per parameter, body), compiles it in
+// InitGL, writes the standard uniforms and every parameter every frame and calls
+// the derived class's Init / Update / Render / Clean.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ffgl/FullScreenQuad.h"
+#include "ffgl/Params.h"
+#include "ffgl/PluginInstance.h"
+#include "ffgl/Shader.h"
+
+namespace ffglqs {
+
+class Plugin : public CFFGLPlugin {
+ public:
+  Plugin();
+  ~Plugin() override;
+
+  // Host protocol.
+  ffgl::FFResult InitGL(const ffgl::FFGLViewportStruct* viewport) override;
+  ffgl::FFResult DeInitGL() override;
+  ffgl::FFResult ProcessOpenGL(ffgl::ProcessOpenGLStruct* gl) override;
+  ffgl::FFResult SetFloatParameter(uint32_t index, float value) override;
+  float GetFloatParameter(uint32_t index) const override;
+
+  // The derived class's hooks, in this order of slots.
+  virtual ffgl::FFResult Init() { return ffgl::FF_SUCCESS; }
+  virtual void Update() {}
+  virtual ffgl::FFResult Render(ffgl::ProcessOpenGLStruct* gl) = 0;
+  virtual void Clean() {}
+
+  // Parameters: declaration order is the host's index.
+  void AddParam(std::shared_ptr<Param> param);
+  std::shared_ptr<Param> GetParam(const std::string& name) const;  // first exact match, or null
+  std::shared_ptr<Param> GetParam(uint32_t index) const;
+  const std::vector<std::shared_ptr<Param>>& GetParams() const { return params_; }
+  // Sets the host's display name of a parameter, optionally telling the host.
+  void SetParamDisplayName(const std::string& name, const std::string& displayName, bool raiseEvent);
+  // Sets every parameter to its default (done before a rendering instance's GL set-up).
+  void ResetParamsToDefaults();
+
+  // Program text.
+  void SetFragmentShader(std::string body) { fragmentBody_ = std::move(body); }
+  const std::string& GetFragmentShaderBody() const { return fragmentBody_; }
+  // Preamble + "uniform float NAME;\n" per parameter in host order + body.
+  std::string BuildFragmentSource() const;
+  virtual std::string GetFragmentPreamble() const;
+  virtual std::string GetVertexSource() const;
+
+  // Frame clock values as the last frame set them.
+  float GetTime() const { return time_; }
+  float GetDeltaTime() const { return deltaTime_; }
+  int GetFrame() const { return frame_; }
+
+ protected:
+  // Advances time_, deltaTime_ and frame_ once per frame, before any uniform is set.
+  // The default counts wall-clock seconds since construction.
+  virtual void AdvanceClock();
+
+  // Writes time, deltaTime, frame, resolution, bpm, phase and every parameter to the
+  // main program, which must be current.
+  void SetStandardUniforms();
+  void SetParamUniforms();
+
+  ffglkit::Shader shader;
+  ffglkit::FullScreenQuad quad;
+
+  float time_ = 0.0f;
+  float deltaTime_ = 0.0f;
+  int frame_ = 0;
+  long long constructionNs_ = 0;
+  float lastClockTime_ = 0.0f;
+
+ private:
+  std::vector<std::shared_ptr<Param>> params_;
+  std::string fragmentBody_;
+};
+
+// An effect: one input, an `i_uv` varying and an `inputTexture` sampler; the
+// default Render draws the main program over input 0.
+class Effect : public Plugin {
+ public:
+  Effect();
+  ffgl::FFResult Render(ffgl::ProcessOpenGLStruct* gl) override;
+  std::string GetFragmentPreamble() const override;
+  std::string GetVertexSource() const override;
+};
+
+}  // namespace ffglqs

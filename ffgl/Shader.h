@@ -1,0 +1,50 @@
+// A linked vertex + fragment program. Compilation goes through the process-wide
+// program cache, so instances in one context that compile the same texts share
+// one GL program. Compile and link errors are written to the standard output
+// (and the debugger on Windows) with the stage's prefix.
+#pragma once
+
+#include <GL/glew.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace ffglkit {
+
+struct ProgramCacheEntry;
+
+class Shader {
+ public:
+  Shader() = default;
+  ~Shader() = default;  // GL objects are released only by FreeGLResources()
+  Shader(const Shader&) = delete;
+  Shader& operator=(const Shader&) = delete;
+
+  // Releases what the object holds, then compiles and links (or adopts a cached
+  // program for the same texts in the current context). False on any failure.
+  bool Compile(const std::string& vertexSource, const std::string& fragmentSource);
+  void FreeGLResources();
+  bool IsReady() const { return program_ != 0; }
+  GLuint GetGLID() const { return program_; }
+
+  // Location of a uniform, looked up once per linked program and remembered;
+  // -1 for a name the program does not use.
+  GLint Uniform(const char* name);
+
+  // Setters that work whether or not the program is current; unknown names are ignored.
+  void Set(const char* name, float v);
+  void Set(const char* name, float x, float y);
+  void Set(const char* name, float x, float y, float z);
+  void Set(const char* name, float x, float y, float z, float w);
+  void Set(const char* name, int v);
+
+ private:
+  GLuint program_ = 0;
+  ProgramCacheEntry* entry_ = nullptr;
+  std::unordered_map<std::string, GLint> locations_;
+};
+
+// Compiles one stage; on failure writes "<Stage> Shader error: <log>" and returns 0.
+GLuint CompileStage(GLenum stage, const std::string& source);
+
+}  // namespace ffglkit

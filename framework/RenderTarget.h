@@ -1,0 +1,49 @@
+// One framebuffer with one 2D colour texture (RGBA8, RGBA16F or RGBA32F, linear
+// filtering, clamp to edge). A plain record that owns its GL objects; only
+// Release() deletes them, never a destructor.
+#pragma once
+
+#include <GL/glew.h>
+
+#include <cstdint>
+
+namespace vex {
+
+class RenderTarget {
+ public:
+  // Fails, changing nothing, when the target already exists. Restores the previous
+  // framebuffer bindings; leaves the active unit's 2D binding at 0.
+  bool Create(uint32_t width, uint32_t height, GLenum internalFormat);
+  void Release();
+  bool Exists() const { return fbo_ != 0; }
+  GLuint Framebuffer() const { return fbo_; }
+  GLuint Texture() const { return texture_; }
+  uint32_t Width() const { return width_; }
+  uint32_t Height() const { return height_; }
+  GLenum Format() const { return format_; }
+  // Clears to (0,0,0,0) with viewport (0,0,width,height); restores bindings and viewport.
+  void Clear();
+
+ private:
+  uint32_t width_ = 0;
+  uint32_t height_ = 0;
+  GLenum format_ = 0;
+  GLuint fbo_ = 0;
+  GLuint texture_ = 0;
+};
+
+// Two targets of equal size and format plus the index of the newest copy.
+struct TargetPair {
+  RenderTarget copy[2];
+  int current = 0;
+  RenderTarget& Current() { return copy[current]; }
+  RenderTarget& Other() { return copy[1 - current]; }
+  void Flip() { current = 1 - current; }
+  bool Exists() const { return copy[0].Exists() && copy[1].Exists(); }
+  void Release() {
+    copy[0].Release();
+    copy[1].Release();
+  }
+};
+
+}  // namespace vex

@@ -1,0 +1,33 @@
+// The process-wide pool of short-lived RGBA8 targets, shared by every instance that
+// renders at the same size in the same GL context. No lock: every instance uses it
+// from the host's single render thread.
+#pragma once
+
+#include <cstddef>
+
+#include "framework/RenderTarget.h"
+
+namespace vex {
+
+struct PoolEntry {
+  void* context = nullptr;
+  int width = 0;
+  int height = 0;
+  GLenum format = GL_RGBA8;
+  int refCount = 0;
+  RenderTarget target;
+};
+
+// A holder points at one entry or at nothing.
+using PoolHolder = PoolEntry*;
+
+namespace TargetPool {
+// Points the holder at a target of this size in the current context, sharing an
+// existing one when possible. False when no target could be created.
+bool Acquire(PoolHolder& holder, int width, int height);
+// Lets go of the holder's entry; the last holder's release deletes the target.
+void Release(PoolHolder& holder);
+std::size_t Size();
+}  // namespace TargetPool
+
+}  // namespace vex
