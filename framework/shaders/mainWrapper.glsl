@@ -1,0 +1,53 @@
+// The main program's own main: places the effect (renamed fxMainVex) on the
+// displaced coordinate fxUV, then adds the framework's studio lighting and motion
+// reveal on top of its result. Switched by the defines of the framework header so
+// that an effect pays only for what it uses.
+void main()
+{
+    vec2 uv0 = i_uv / maxUV;
+    fxUV = i_uv;
+    fxUV0 = i_uv;  // stays undisplaced, for screen-fixed overlays
+
+#if FX_GENERIC_INERTIA
+    if (Inertia > 0.0) {
+        vec2 Dm;
+        if (fxInertiaPre > 0.5) {
+            // Large outputs: the framework has low-passed the displacement once
+            // per field texel already.
+            Dm = texture(inertiaField, clamp(uv0, 0.0, 1.0)).rg;
+        } else {
+            // Nine taps on a golden-angle disc, round on screen and 0.04 of the
+            // frame height across, centre counted twice.
+            float aspYX = resolution.y / max(resolution.x, 1.0);
+            vec2 sum = 2.0 * inertiaD(uv0);
+            for (int k = 1; k < 9; ++k) {
+                float angle = 2.39996 * float(k);
+                float radius = 0.04 * sqrt(float(k) / 8.0);
+                sum += inertiaD(uv0 + vec2(cos(angle) * radius * aspYX, sin(angle) * radius));
+            }
+            Dm = sum / 10.0;
+        }
+        float dl = length(Dm);
+        if (dl > 0.02) Dm *= 0.02 / dl;
+        // Fade tiny displacements out so the picture does not shimmer at rest.
+        Dm *= smoothstep(0.0015, 0.005, dl);
+        fxUV = i_uv - Dm * Inertia * maxUV;
+    }
+#endif
+
+    fxMainVex();
+
+#if FX_MAKE_3D
+    if (Studio_3D > 0.001) {
+        fragColor = make3DPM(fragColor, uv0, 0.9 * Studio_3D, 0.6 * Studio_3D, 0.7 * Studio_3D);
+    }
+#endif
+
+#if FX_MOTION_REVEAL
+    if (Motion_Mode > 0.5 && Motion > 0.001) {
+        // revealField lives in the input texture's own coordinates, like the input.
+        float mv = smoothstep(0.02, 0.5, texture(revealField, i_uv).r);
+        fragColor = mix(srcPM(uv0), fragColor, mix(1.0, mv, Motion));
+    }
+#endif
+}

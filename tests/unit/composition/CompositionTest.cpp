@@ -1,0 +1,128 @@
+// The pieces of the main program's composition and their order.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/Composition.h"
+#include "shaders/mainWrapper.glsl.h"
+#include "shaders/safeMath.glsl.h"
+
+namespace {
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+TEST(RenameEffectMain, RenamesOnlyTheFirstOccurrence) {
+  EXPECT_EQ(vex::RenameEffectMain("void main()\n{ }"), "void fxMainVex()\n{ }");
+  // A "void main()" in a comment ahead of the real one takes the renaming, and the
+  // real main stays (the composed program then has two mains and fails to compile).
+  EXPECT_EQ(vex::RenameEffectMain("// void main() is below\nvoid main() {}"),
+            "// void fxMainVex() is below\nvoid main() {}");
+  // Other spellings are not recognised.
+  EXPECT_EQ(vex::RenameEffectMain("void main(void) {}"), "void main(void) {}");
+  EXPECT_EQ(vex::RenameEffectMain("void  main() {}"), "void  main() {}");
+  EXPECT_EQ(vex::RenameEffectMain("float f() { return 1.0; }"), "float f() { return 1.0; }");
+}
+
+TEST(ReplaceInputUV, IgnoresWordBoundaries) {
+  EXPECT_EQ(vex::ReplaceInputUV("vec2 uv = i_uv / maxUV;"), "vec2 uv = fxUV / maxUV;");
+  EXPECT_EQ(vex::ReplaceInputUV("float my_i_uv_scale = 1.0;"), "float my_fxUV_scale = 1.0;");
+  EXPECT_EQ(vex::ReplaceInputUV("i_uvi_uv i_uv"), "fxUVfxUV fxUV");
+  EXPECT_EQ(vex::ReplaceInputUV("// i_uv in a comment"), "// fxUV in a comment");
+  EXPECT_EQ(vex::ReplaceInputUV("i_u v"), "i_u v");
+}
+
+TEST(FrameworkHeader, LinesFollowTheSettings) {
+  struct Case {
+    vex::CompositionSettings settings;
+    const char* defines;
+  };
+  const Case cases[] = {
+      {{false, false, false}, "#define FX_GENERIC_INERTIA 0\n#define FX_MAKE_3D 0\n#define FX_MOTION_REVEAL 0\n"},
+      {{true, false, false}, "#define FX_GENERIC_INERTIA 1\n#define FX_MAKE_3D 0\n#define FX_MOTION_REVEAL 0\n"},
+      {{false, true, false}, "#define FX_GENERIC_INERTIA 0\n#define FX_MAKE_3D 1\n#define FX_MOTION_REVEAL 0\n"},
+      {{false, false, true}, "#define FX_GENERIC_INERTIA 0\n#define FX_MAKE_3D 0\n#define FX_MOTION_REVEAL 1\n"},
+      {{true, true, true}, "#define FX_GENERIC_INERTIA 1\n#define FX_MAKE_3D 1\n#define FX_MOTION_REVEAL 1\n"},
+  };
+  const std::string declarations =
+      "vec2 fxUV;\nvec2 fxUV0;\nuniform sampler2D revealField;\nuniform sampler2D inertiaField;\n"
+      "uniform float fxInertiaPre;\n";
+  for (const Case& c : cases) {
+    EXPECT_EQ(vex::FrameworkHeader(c.settings), c.defines + declarations) << c.defines;
+  }
+}
+
+TEST(WantsGenericInertia, LooksForBodyVelOrInertia) {
+  EXPECT_TRUE(vex::WantsGenericInertia("void main() { fragColor = srcPM(i_uv); }"));
+  EXPECT_TRUE(vex::WantsGenericInertia("float k = Inertia * 2.0;"));  // the uniform alone does not count
+  EXPECT_FALSE(vex::WantsGenericInertia("vec2 d = inertiaD(uv);"));
+  EXPECT_FALSE(vex::WantsGenericInertia("// this look handles inertia itself\n"));
+  EXPECT_FALSE(vex::WantsGenericInertia("vec2 v = bodyVel(uv);"));
+  EXPECT_FALSE(vex::WantsGenericInertia("vec2 v = bodyVelP(uv);"));
+}
+
+TEST(ComposeMainCode, PiecesInOrder) {
+  const std::string common = "// COMMON\nfloat commonFn(float x) { return pow(x, 2.0); }\n";
+  const std::string effect = "// EFFECT\nvoid main()\n{\n  fragColor = vec4(sqrt(i_uv.x));\n}\n";
+  const vex::CompositionSettings settings{true, true, true};
+  const std::string code = vex::ComposeMainCode(effect, settings, common);
+
+  const std::string header = vex::FrameworkHeader(settings);
+  const std::string safeMath = vex::glsl::safeMath;
+  ASSERT_EQ(code.compare(0, header.size(), header), 0) << "header first";
+  ASSERT_EQ(code.compare(header.size(), safeMath.size(), safeMath), 0) << "safe-math library second, unrewritten";
+
+  const size_t commonAt = code.find("// COMMON");
+  const size_t effectAt = code.find("// EFFECT");
+  const size_t effectMainAt = code.find("void fxMainVex()");
+  const size_t wrapperAt = code.rfind("void main()");
+  ASSERT_NE(commonAt, std::string::npos);
+  ASSERT_NE(effectAt, std::string::npos);
+  ASSERT_NE(effectMainAt, std::string::npos);
+  ASSERT_NE(wrapperAt, std::string::npos);
+  EXPECT_LE(header.size() + safeMath.size(), commonAt);
+  EXPECT_LT(commonAt, effectAt);
+  EXPECT_LT(effectAt, effectMainAt);
+  EXPECT_LT(effectMainAt, wrapperAt);
+  EXPECT_EQ(Count(code, "void main()"), 1u) << "only the wrapper's main keeps the name";
+
+  // The library, the effect and the wrapper are rewritten; the effect's i_uv is
+  // replaced but the wrapper keeps reading the real varying.
+  EXPECT_NE(code.find("return fxPow(x, 2.0);"), std::string::npos);
+  EXPECT_NE(code.find("fragColor = vec4(fxSqrt(fxUV.x));"), std::string::npos);
+  const std::string wrapperPart = code.substr(wrapperAt);
+  EXPECT_NE(wrapperPart.find("i_uv / maxUV"), std::string::npos);
+  EXPECT_NE(wrapperPart.find("fxSmoothstep(0.0015"), std::string::npos);
+  EXPECT_NE(wrapperPart.find("fxSqrt(float(k)"), std::string::npos);
+  EXPECT_NE(wrapperPart.find("fxMainVex();"), std::string::npos);
+}
+
+TEST(ComposeMainCode, SafeMathLibraryKeepsTheBuiltIns) {
+  const std::string code = vex::ComposeMainCode("void main() {}\n", {}, "");
+  const std::string safeMath = vex::glsl::safeMath;
+  const size_t at = code.find(safeMath);
+  ASSERT_NE(at, std::string::npos);
+  // Would recurse forever (or fail to compile) if the library had been rewritten.
+  EXPECT_NE(safeMath.find("return pow(max(x, 1e-30), y);"), std::string::npos);
+  EXPECT_NE(safeMath.find("return sqrt(max(x, 0.0));"), std::string::npos);
+}
+
+TEST(ComposeMainCode, PiecesStartOnTheirOwnLine) {
+  // A library ending in a line comment without a line break must not comment out
+  // the effect's first line.
+  const std::string code = vex::ComposeMainCode("float first = 1.0;\nvoid main() {}\n", {}, "// tail");
+  EXPECT_NE(code.find("// tail\nfloat first = 1.0;"), std::string::npos);
+}
+
+TEST(ComposeMainCode, DefaultOverloadUsesTheCommonLibrary) {
+  const std::string withDefault = vex::ComposeMainCode("void main() {}\n", {});
+  const std::string withEmpty = vex::ComposeMainCode("void main() {}\n", {}, "");
+  EXPECT_GE(withDefault.size(), withEmpty.size());
+  EXPECT_EQ(Count(withDefault, "void main()"), 1u);
+  EXPECT_EQ(Count(withDefault, "void fxMainVex()"), 1u);
+}
+
+}  // namespace
