@@ -17,11 +17,9 @@ class FrameClock {
   // demoClock says whether FX_DEMO_CLOCK was present when the process first asked.
   void Advance(int64_t nowNs, bool demoClock);
 
-  void SetHostTime(double seconds) { hostTime_ = seconds; }
-  void SetBeat(float bpm, float phase) {
-    bpm_ = bpm;
-    phase_ = phase;
-  }
+  // Host timing; non-finite values are ignored and the previous value kept.
+  void SetHostTime(double seconds);
+  void SetBeat(float bpm, float phase);
 
   // Once per frame, after the stabilisation/history/motion passes: updates and
   // returns the step time from the host time (1/60 without a usable previous time).
