@@ -1,0 +1,338 @@
+#include "ffgl/PluginRegistry.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <set>
+
+using namespace ffgl;
+
+namespace ffglkit {
+
+namespace {
+
+struct Registry {
+  bool registered = false;
+  PluginDescription description;
+  PluginInfoStruct info{};
+  PluginExtendedInfoStruct extendedInfo{};
+  CFFGLPlugin* query = nullptr;       // answers the host's global questions
+  std::set<CFFGLPlugin*> instances;   // rendering instances handed out by code 18
+  LogCallbackFunc logCallback = nullptr;
+};
+
+Registry& R() {
+  static Registry registry;
+  return registry;
+}
+
+FFMixed UInt(uint32_t value) {
+  FFMixed m;
+  m.PointerValue = nullptr;  // zero all 8 bytes: hosts may read the whole register
+  m.UIntValue = value;
+  return m;
+}
+
+FFMixed Pointer(const void* p) {
+  FFMixed m;
+  m.PointerValue = const_cast<void*>(p);
+  return m;
+}
+
+FFMixed Float(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return UInt(bits);
+}
+
+// The failure marker for codes whose result is normally a pointer.
+FFMixed FailPointer() { return UInt(FF_FAIL); }
+
+CFFGLPlugin* Query() {
+  Registry& r = R();
+  if (!r.query && r.registered && r.description.factory) r.query = r.description.factory();
+  return r.query;
+}
+
+// A live rendering instance, or null for an id we never handed out (or already took back).
+CFFGLPlugin* Instance(FFInstanceID id) {
+  if (!id) return nullptr;
+  auto* p = static_cast<CFFGLPlugin*>(id);
+  return R().instances.count(p) ? p : nullptr;
+}
+
+// For the codes that are global but may be asked of a particular instance.
+CFFGLPlugin* InstanceOrQuery(FFInstanceID id) {
+  CFFGLPlugin* p = Instance(id);
+  return p ? p : Query();
+}
+
+FFMixed CopyString(const std::string* text, GetStringStruct* request) {
+  if (!request || !request->buffer || request->maxToWrite == 0 || !text) return UInt(FF_FAIL);
+  const size_t n = std::min<size_t>(request->maxToWrite, text->size());
+  std::memcpy(request->buffer, text->data(), n);  // no terminator: the host's buffer is zeroed
+  return UInt(FF_SUCCESS);
+}
+
+FFMixed InstantiateGL(const FFGLViewportStruct* viewport) {
+  Registry& r = R();
+  if (!viewport || !r.registered || !r.description.factory) return FailPointer();
+  CFFGLPlugin* plugin = r.description.factory();
+  if (!plugin) return FailPointer();
+  for (uint32_t i = 0; i < plugin->GetNumParams(); ++i) {
+    if (auto value = plugin->GetParamDefault(i)) plugin->SetFloatParameter(i, *value);
+  }
+  if (plugin->InitGL(viewport) != FF_SUCCESS) {
+    delete plugin;
+    return FailPointer();
+  }
+  r.instances.insert(plugin);
+  return Pointer(plugin);
+}
+
+FFMixed DeinstantiateGL(FFInstanceID id) {
+  CFFGLPlugin* plugin = Instance(id);
+  if (!plugin) return UInt(FF_FAIL);
+  plugin->DeInitGL();
+  R().instances.erase(plugin);
+  delete plugin;
+  return UInt(FF_SUCCESS);
+}
+
+uint32_t Capability(uint32_t cap) {
+  CFFGLPlugin* q = Query();
+  switch (cap) {
+    case FF_CAP_SET_TIME:
+      return q && q->GetTimeSupported() ? FF_TRUE : FF_FALSE;
+    case FF_CAP_MIN_INPUT_FRAMES:
+      return q ? static_cast<uint32_t>(std::max(0, q->GetMinInputs())) : 0;
+    case FF_CAP_MAX_INPUT_FRAMES:
+      return q ? static_cast<uint32_t>(std::max(0, q->GetMaxInputs())) : 0;
+    case FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION:
+      return q && q->GetTopLeftSupported() ? FF_TRUE : FF_FALSE;
+    default:
+      return FF_FALSE;
+  }
+}
+
+FFMixed DispatchUnchecked(uint32_t code, FFMixed input, FFInstanceID id) {
+  Registry& r = R();
+  const uint32_t arg = input.UIntValue;  // integer arguments: the upper bytes may be garbage
+  switch (code) {
+    case FF_GET_INFO:
+      return r.registered ? Pointer(&r.info) : FailPointer();
+    case FF_DEINITIALISE:
+      // Only the query instance goes; rendering instances stay usable until code 19.
+      delete r.query;
+      r.query = nullptr;
+      return UInt(r.registered ? FF_SUCCESS : FF_FAIL);
+    case FF_INITIALISE_V2:
+      return UInt(r.registered ? FF_SUCCESS : FF_FAIL);
+    case FF_GET_NUM_PARAMETERS: {
+      CFFGLPlugin* q = Query();
+      return UInt(q ? q->GetNumParams() : FF_FAIL);
+    }
+    case FF_GET_PARAMETER_NAME: {
+      CFFGLPlugin* q = Query();
+      return Pointer(q ? q->GetParamName(arg) : nullptr);
+    }
+    case FF_GET_PARAMETER_DEFAULT: {
+      CFFGLPlugin* q = Query();
+      auto value = q ? q->GetParamDefault(arg) : std::nullopt;
+      return value ? Float(*value) : UInt(FF_FAIL);
+    }
+    case FF_GET_PARAMETER_DISPLAY: {
+      CFFGLPlugin* p = Instance(id);
+      if (!p) return FailPointer();
+      return Pointer(p->GetParameterDisplay(arg));
+    }
+    case FF_SET_PARAMETER: {
+      CFFGLPlugin* p = Instance(id);
+      auto* record = static_cast<const SetParameterStruct*>(input.PointerValue);
+      if (!p || !record || !p->IsValidParam(record->ParameterNumber)) return UInt(FF_FAIL);
+      float value;
+      std::memcpy(&value, &record->NewParameterValue.UIntValue, sizeof value);
+      return UInt(p->SetFloatParameter(record->ParameterNumber, value));
+    }
+    case FF_GET_PARAMETER: {
+      CFFGLPlugin* p = Instance(id);
+      if (!p || !p->IsValidParam(arg)) return UInt(FF_FAIL);
+      return Float(p->GetFloatParameter(arg));
+    }
+    case FF_GET_PLUGIN_CAPS:
+      return UInt(Capability(arg));
+    case FF_GET_EXTENDED_INFO:
+      return r.registered ? Pointer(&r.extendedInfo) : FailPointer();
+    case FF_GET_PARAMETER_TYPE: {
+      CFFGLPlugin* q = Query();
+      return UInt(q ? q->GetParamType(arg) : FF_FAIL);
+    }
+    case FF_GET_IN_PARAMETER_STATUS: {
+      CFFGLPlugin* p = Instance(id);
+      if (!p || static_cast<int64_t>(arg) >= p->GetMaxInputs()) return UInt(FF_FAIL);
+      return UInt(1);
+    }
+    case FF_PROCESS_OPENGL: {
+      CFFGLPlugin* p = Instance(id);
+      auto* gl = static_cast<ProcessOpenGLStruct*>(input.PointerValue);
+      if (!p || !gl) return UInt(FF_FAIL);
+      return UInt(p->ProcessOpenGL(gl));
+    }
+    case FF_INSTANTIATE_GL:
+      return InstantiateGL(static_cast<const FFGLViewportStruct*>(input.PointerValue));
+    case FF_DEINSTANTIATE_GL:
+      return DeinstantiateGL(id);
+    case FF_SET_TIME: {
+      CFFGLPlugin* p = Instance(id);
+      auto* seconds = static_cast<const double*>(input.PointerValue);
+      if (!p || !seconds) return UInt(FF_FAIL);
+      p->SetTime(*seconds);
+      return UInt(FF_SUCCESS);
+    }
+    case FF_CONNECT:
+    case FF_DISCONNECT: {
+      CFFGLPlugin* p = Instance(id);
+      if (!p) return UInt(FF_FAIL);
+      return UInt(code == FF_CONNECT ? p->Connect() : p->Disconnect());
+    }
+    case FF_RESIZE: {
+      CFFGLPlugin* p = Instance(id);
+      auto* viewport = static_cast<const FFGLViewportStruct*>(input.PointerValue);
+      if (!p || !viewport) return UInt(FF_FAIL);
+      return UInt(p->Resize(viewport));
+    }
+    case FF_GET_NUM_PARAMETER_ELEMENTS: {
+      CFFGLPlugin* q = InstanceOrQuery(id);
+      return UInt(q ? q->GetNumParamElements(arg) : FF_FAIL);
+    }
+    case FF_GET_PARAMETER_USAGE: {
+      CFFGLPlugin* q = Query();
+      return UInt(q ? q->GetParamUsage(arg) : FF_FAIL);
+    }
+    case FF_GET_PLUGIN_SHORT_NAME:
+      return Pointer(nullptr);  // this plugin has no short name
+    case FF_GET_PARAM_ELEMENT_NAME: {
+      CFFGLPlugin* q = InstanceOrQuery(id);
+      auto* pair = static_cast<const GetListElementStruct*>(input.PointerValue);
+      if (!q || !pair) return Pointer(nullptr);
+      return Pointer(q->GetParamElementName(pair->ParameterNumber, pair->ElementNumber));
+    }
+    case FF_GET_PARAM_ELEMENT_VALUE: {
+      CFFGLPlugin* q = InstanceOrQuery(id);
+      auto* pair = static_cast<const GetListElementStruct*>(input.PointerValue);
+      if (!q || !pair) return UInt(FF_FAIL);
+      auto value = q->GetParamElementValue(pair->ParameterNumber, pair->ElementNumber);
+      return value ? Float(*value) : UInt(FF_FAIL);
+    }
+    case FF_SET_PARAM_ELEMENT_VALUE:
+      return UInt(FF_FAIL);  // no buffer parameters
+    case FF_SET_BEATINFO: {
+      CFFGLPlugin* p = Instance(id);
+      auto* beat = static_cast<const SetBeatinfoStruct*>(input.PointerValue);
+      if (!p || !beat) return UInt(FF_FAIL);
+      p->SetBeatInfo(beat->bpm, beat->barPhase);
+      return UInt(FF_SUCCESS);
+    }
+    case FF_SET_HOSTINFO: {
+      CFFGLPlugin* p = Instance(id);
+      auto* info = static_cast<const SetHostinfoStruct*>(input.PointerValue);
+      if (!p || !info) return UInt(FF_FAIL);
+      p->SetHostInfo(info->name, info->version);
+      return UInt(FF_SUCCESS);
+    }
+    case FF_SET_SAMPLERATE: {
+      CFFGLPlugin* p = Instance(id);
+      if (!p) return UInt(FF_FAIL);
+      p->SetSampleRate(arg);
+      return UInt(FF_SUCCESS);
+    }
+    case FF_GET_RANGE: {
+      CFFGLPlugin* q = Query();
+      auto* request = static_cast<GetRangeStruct*>(input.PointerValue);
+      if (!q || !request) return UInt(FF_FAIL);
+      auto range = q->GetParamRange(request->parameterNumber);
+      if (!range) return UInt(FF_FAIL);
+      request->range = *range;
+      return UInt(FF_SUCCESS);
+    }
+    case FF_GET_THUMBNAIL: {
+      auto* thumb = static_cast<GetThumbnailStruct*>(input.PointerValue);
+      if (thumb) thumb->width = thumb->height = 0;
+      return UInt(FF_FAIL);  // no thumbnail
+    }
+    case FF_GET_NUM_FILE_PARAMETER_EXTENSIONS:
+    case FF_GET_NUM_PARAMETER_ELEMENT_SEPARATORS:
+      return UInt(0);
+    case FF_GET_FILE_PARAMETER_EXTENSION:
+      return Pointer(nullptr);
+    case FF_GET_PARAMETER_VISIBILITY: {
+      CFFGLPlugin* q = InstanceOrQuery(id);
+      return UInt(q ? q->GetParamVisibility(arg) : FF_FAIL);
+    }
+    case FF_GET_PARAMETER_EVENTS: {
+      CFFGLPlugin* p = Instance(id);
+      auto* request = static_cast<GetParamEventsStruct*>(input.PointerValue);
+      if (!p || !request) return UInt(FF_FAIL);
+      return UInt(p->TakeParamEvents(request));
+    }
+    case FF_GET_PARAMETER_ELEMENT_SEPARATOR:
+      return UInt(FF_FAIL);
+    case FF_ENABLE_PLUGIN_CAP:
+      return UInt(FF_FAIL);  // top-left textures are not supported
+    case FF_GET_PARAMETER_GROUP: {
+      CFFGLPlugin* q = Query();
+      auto* request = static_cast<GetStringStruct*>(input.PointerValue);
+      if (!q || !request) return UInt(FF_FAIL);
+      return CopyString(q->GetParamGroup(request->parameterNumber), request);
+    }
+    case FF_GET_PARAMETER_DISPLAY_NAME: {
+      CFFGLPlugin* p = Instance(id);
+      auto* request = static_cast<GetStringStruct*>(input.PointerValue);
+      if (!p || !request) return UInt(FF_FAIL);
+      return CopyString(p->GetParamDisplayName(request->parameterNumber), request);
+    }
+    default:
+      // Code 1 (FFGL 1.x initialise), the retired CPU codes and every unknown code.
+      return UInt(FF_FAIL);
+  }
+}
+
+}  // namespace
+
+PluginRegistration::PluginRegistration(const PluginDescription& d) {
+  Registry& r = R();
+  r.registered = true;
+  r.description = d;
+  r.info = PluginInfoStruct{};
+  r.info.APIMajorVersion = d.apiMajor;
+  r.info.APIMinorVersion = d.apiMinor;
+  std::strncpy(r.info.PluginUniqueID, d.id ? d.id : "", sizeof r.info.PluginUniqueID);
+  std::strncpy(r.info.PluginName, d.name ? d.name : "", sizeof r.info.PluginName);
+  r.info.PluginType = d.type;
+  r.extendedInfo = PluginExtendedInfoStruct{};
+  r.extendedInfo.PluginMajorVersion = d.pluginMajor;
+  r.extendedInfo.PluginMinorVersion = d.pluginMinor;
+  r.extendedInfo.Description = d.description ? d.description : "";
+  r.extendedInfo.About = d.about ? d.about : "";
+}
+
+const PluginInfoStruct* GetPluginInfo() { return R().registered ? &R().info : nullptr; }
+
+FFMixed Dispatch(uint32_t functionCode, FFMixed input, FFInstanceID instance) {
+  try {
+    return DispatchUnchecked(functionCode, input, instance);
+  } catch (...) {
+    // Nothing may cross into the host; a failure code is the only way to say it.
+    FFMixed m;
+    m.PointerValue = nullptr;
+    m.UIntValue = FF_FAIL;
+    return m;
+  }
+}
+
+void SetLogCallback(LogCallbackFunc callback) { R().logCallback = callback; }
+
+bool HasQueryInstance() { return R().query != nullptr; }
+int LiveInstanceCount() { return static_cast<int>(R().instances.size()); }
+
+}  // namespace ffglkit

@@ -1,0 +1,192 @@
+#include "ffgl/QsPlugin.h"
+
+#include <chrono>
+
+#include "ffgl/GlewLoader.h"
+#include "ffgl/ScopedBindings.h"
+
+namespace ffglqs {
+
+namespace {
+long long NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+Plugin::Plugin() : constructionNs_(NowNs()) {}
+
+Plugin::~Plugin() = default;
+
+void Plugin::AddParam(std::shared_ptr<Param> param) {
+  if (!param) return;
+  const uint32_t index = static_cast<uint32_t>(params_.size());
+  params_.push_back(param);
+  SetParamInfo(index, param->GetName(), param->GetType(), param->GetDefault());
+  if (param->HasRange()) SetParamRange(index, param->GetRange());
+  if (auto option = std::dynamic_pointer_cast<ParamOption>(param)) {
+    const auto& labels = option->GetLabels();
+    for (uint32_t k = 0; k < labels.size(); ++k) SetParamElementInfo(index, k, labels[k], static_cast<float>(k));
+  }
+}
+
+std::shared_ptr<Param> Plugin::GetParam(const std::string& name) const {
+  for (const auto& p : params_)
+    if (p->GetName() == name) return p;
+  return nullptr;
+}
+
+std::shared_ptr<Param> Plugin::GetParam(uint32_t index) const {
+  return index < params_.size() ? params_[index] : nullptr;
+}
+
+void Plugin::SetParamDisplayName(const std::string& name, const std::string& displayName, bool raiseEvent) {
+  for (uint32_t i = 0; i < params_.size(); ++i) {
+    if (params_[i]->GetName() == name) {
+      CFFGLPluginManager::SetParamDisplayName(i, displayName, raiseEvent);
+      return;
+    }
+  }
+}
+
+void Plugin::ResetParamsToDefaults() {
+  for (auto& p : params_) p->SetValue(p->GetDefault());
+}
+
+ffgl::FFResult Plugin::SetFloatParameter(uint32_t index, float value) {
+  if (index >= params_.size()) return ffgl::FF_FAIL;
+  params_[index]->SetValue(value);
+  return ffgl::FF_SUCCESS;
+}
+
+float Plugin::GetFloatParameter(uint32_t index) const {
+  return index < params_.size() ? params_[index]->GetValue() : 0.0f;
+}
+
+std::string Plugin::GetFragmentPreamble() const {
+  return "#version 410 core\n"
+         "out vec4 fragColor;\n"
+         "uniform vec2 resolution;\n"
+         "uniform float time;\n"
+         "uniform float deltaTime;\n"
+         "uniform int frame;\n"
+         "uniform float bpm;\n"
+         "uniform float phase;\n";
+}
+
+std::string Plugin::GetVertexSource() const {
+  return "#version 410 core\n"
+         "layout(location = 0) in vec4 vPosition;\n"
+         "layout(location = 1) in vec2 vUV;\n"
+         "out vec2 i_uv;\n"
+         "void main()\n"
+         "{\n"
+         "    gl_Position = vPosition;\n"
+         "    i_uv = vUV;\n"
+         "}\n";
+}
+
+std::string Plugin::BuildFragmentSource() const {
+  std::string source = GetFragmentPreamble();
+  for (const auto& p : params_) source += "uniform float " + p->GetName() + ";\n";
+  source += fragmentBody_;
+  return source;
+}
+
+ffgl::FFResult Plugin::InitGL(const ffgl::FFGLViewportStruct* viewport) {
+  if (!viewport) return ffgl::FF_FAIL;
+  viewport_ = *viewport;
+  if (!ffglkit::EnsureGlew()) return ffgl::FF_FAIL;
+  if (!shader.Compile(GetVertexSource(), BuildFragmentSource()) || !quad.Initialise()) {
+    shader.FreeGLResources();
+    quad.Release();
+    return ffgl::FF_FAIL;
+  }
+  if (Init() != ffgl::FF_SUCCESS) {
+    // The same teardown as de-instantiation, so a half-built instance leaves nothing behind.
+    shader.FreeGLResources();
+    quad.Release();
+    Clean();
+    return ffgl::FF_FAIL;
+  }
+  return ffgl::FF_SUCCESS;
+}
+
+ffgl::FFResult Plugin::DeInitGL() {
+  shader.FreeGLResources();
+  quad.Release();
+  Clean();
+  return ffgl::FF_SUCCESS;
+}
+
+void Plugin::AdvanceClock() {
+  ++frame_;
+  const float t = static_cast<float>(NowNs() - constructionNs_) / 1e6f / 1000.0f;
+  deltaTime_ = t - lastClockTime_;
+  lastClockTime_ = t;
+  time_ = t;
+}
+
+void Plugin::SetStandardUniforms() {
+  shader.Set("time", time_);
+  shader.Set("deltaTime", deltaTime_);
+  shader.Set("frame", frame_);
+  shader.Set("resolution", static_cast<float>(viewport_.width), static_cast<float>(viewport_.height));
+  shader.Set("bpm", bpm_);
+  shader.Set("phase", barPhase_);
+}
+
+void Plugin::SetParamUniforms() {
+  for (const auto& p : params_) shader.Set(p->GetName().c_str(), p->GetValue());
+}
+
+ffgl::FFResult Plugin::ProcessOpenGL(ffgl::ProcessOpenGLStruct* gl) {
+  if (!gl || !shader.IsReady()) return ffgl::FF_FAIL;
+  AdvanceClock();
+  glUseProgram(shader.GetGLID());
+  SetStandardUniforms();
+  SetParamUniforms();
+  Update();
+  const ffgl::FFResult result = Render(gl);
+  glUseProgram(0);
+  return result;
+}
+
+Effect::Effect() {
+  SetMinInputs(1);
+  SetMaxInputs(1);
+}
+
+std::string Effect::GetFragmentPreamble() const {
+  return Plugin::GetFragmentPreamble() +
+         "in vec2 i_uv;\n"
+         "uniform sampler2D inputTexture;\n";
+}
+
+std::string Effect::GetVertexSource() const {
+  return "#version 410 core\n"
+         "layout(location = 0) in vec4 vPosition;\n"
+         "layout(location = 1) in vec2 vUV;\n"
+         "uniform vec2 maxUV;\n"
+         "out vec2 i_uv;\n"
+         "void main()\n"
+         "{\n"
+         "    gl_Position = vPosition;\n"
+         "    i_uv = vUV * maxUV;\n"
+         "}\n";
+}
+
+ffgl::FFResult Effect::Render(ffgl::ProcessOpenGLStruct* gl) {
+  if (gl->numInputTextures < 1 || !gl->inputTextures || !gl->inputTextures[0]) return ffgl::FF_FAIL;
+  const ffgl::FFGLTextureStruct& input = *gl->inputTextures[0];
+  const float maxU = input.HardwareWidth ? static_cast<float>(input.Width) / input.HardwareWidth : 1.0f;
+  const float maxV = input.HardwareHeight ? static_cast<float>(input.Height) / input.HardwareHeight : 1.0f;
+  ffglkit::ScopedTextureBinding bindInput(0, input.Handle);
+  shader.Set("inputTexture", 0);
+  shader.Set("maxUV", maxU, maxV);
+  quad.Draw();
+  return ffgl::FF_SUCCESS;
+}
+
+}  // namespace ffglqs

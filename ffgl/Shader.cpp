@@ -1,0 +1,140 @@
+#include "ffgl/Shader.h"
+
+#include <cstdio>
+#include <string>
+
+#include "ffgl/ProgramCache.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+namespace ffglkit {
+
+namespace {
+
+// Compile logs go to the debugger (on Windows) and the standard output; never to the
+// host's log callback.
+void LogCompileError(const char* prefix, const std::string& log) {
+  std::string line = std::string(prefix) + log;
+  if (line.empty() || line.back() != '\n') line += '\n';
+#if defined(_WIN32)
+  OutputDebugStringA(line.c_str());
+#endif
+  std::fputs(line.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+const char* StagePrefix(GLenum stage) {
+  switch (stage) {
+    case GL_VERTEX_SHADER:
+      return "Vertex Shader error: ";
+    case GL_GEOMETRY_SHADER:
+      return "Geometry Shader error: ";
+    default:
+      return "Fragment Shader error: ";
+  }
+}
+
+}  // namespace
+
+GLuint CompileStage(GLenum stage, const std::string& source) {
+  GLuint shader = glCreateShader(stage);
+  if (!shader) return 0;
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return shader;
+  GLint length = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  std::string log(static_cast<size_t>(length > 1 ? length : 1), '\0');
+  glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
+  LogCompileError(StagePrefix(stage), log);
+  glDeleteShader(shader);
+  return 0;
+}
+
+bool Shader::Compile(const std::string& vertexSource, const std::string& fragmentSource) {
+  FreeGLResources();
+  const std::string key = ProgramCache::MakeKey(vertexSource, fragmentSource);
+  if (ProgramCacheEntry* cached = ProgramCache::Find(key)) {
+    entry_ = cached;
+    program_ = cached->program;
+    return true;
+  }
+  GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexSource);
+  if (!vs) return false;
+  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragmentSource);
+  if (!fs) {
+    glDeleteShader(vs);
+    return false;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  // Vertex inputs at fixed locations so every program draws with the one quad.
+  glBindAttribLocation(program, 0, "vPosition");
+  glBindAttribLocation(program, 1, "vUV");
+  glLinkProgram(program);
+  glDetachShader(program, vs);
+  glDetachShader(program, fs);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(length > 1 ? length : 1), '\0');
+    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
+    LogCompileError("Fragment Shader error: ", log);
+    glDeleteProgram(program);
+    return false;
+  }
+  entry_ = ProgramCache::Add(key, program);
+  program_ = program;
+  return true;
+}
+
+void Shader::FreeGLResources() {
+  if (entry_) ProgramCache::Release(entry_);
+  entry_ = nullptr;
+  program_ = 0;
+  locations_.clear();
+}
+
+GLint Shader::Uniform(const char* name) {
+  if (!program_ || !name) return -1;
+  auto it = locations_.find(name);
+  if (it != locations_.end()) return it->second;
+  GLint location = glGetUniformLocation(program_, name);
+  locations_.emplace(name, location);
+  return location;
+}
+
+void Shader::Set(const char* name, float v) {
+  GLint l = Uniform(name);
+  if (l >= 0) glProgramUniform1f(program_, l, v);
+}
+void Shader::Set(const char* name, float x, float y) {
+  GLint l = Uniform(name);
+  if (l >= 0) glProgramUniform2f(program_, l, x, y);
+}
+void Shader::Set(const char* name, float x, float y, float z) {
+  GLint l = Uniform(name);
+  if (l >= 0) glProgramUniform3f(program_, l, x, y, z);
+}
+void Shader::Set(const char* name, float x, float y, float z, float w) {
+  GLint l = Uniform(name);
+  if (l >= 0) glProgramUniform4f(program_, l, x, y, z, w);
+}
+void Shader::Set(const char* name, int v) {
+  GLint l = Uniform(name);
+  if (l >= 0) glProgramUniform1i(program_, l, v);
+}
+
+}  // namespace ffglkit
