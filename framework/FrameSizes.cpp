@@ -1,0 +1,54 @@
+#include "framework/FrameSizes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vex {
+
+int RoundHalfAway(double x) {
+  if (std::isnan(x)) return 0;
+  const double r = std::round(x);  // std::round rounds halves away from zero
+  if (r >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (r <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(r);
+}
+
+FrameSize HostSize(uint32_t viewportWidth, uint32_t viewportHeight) {
+  auto clampSide = [](uint32_t v) {
+    return static_cast<int>(std::clamp<uint32_t>(v, 1u, static_cast<uint32_t>(std::numeric_limits<int>::max())));
+  };
+  return {clampSide(viewportWidth), clampSide(viewportHeight)};
+}
+
+int FieldHeight(FrameSize host) {
+  const double w = std::max(1, host.width);
+  const double h = std::max(1, host.height);
+  return std::max(16, RoundHalfAway(kFieldWidth * h / w));
+}
+
+FrameSize RenderSize(int frameWidth, int frameHeight, float scale) {
+  const float w = static_cast<float>(frameWidth) * scale;
+  const float h = static_cast<float>(frameHeight) * scale;
+  return {std::max(16, RoundHalfAway(w)), std::max(16, RoundHalfAway(h))};
+}
+
+bool IsLargeRender(FrameSize render) {
+  return static_cast<double>(render.width) * static_cast<double>(render.height) > kLargeRenderPixels;
+}
+
+FrameSize StabilisationSize(uint32_t hardwareWidth, uint32_t hardwareHeight, float scale, FrameSize render) {
+  FrameSize size = HostSize(hardwareWidth, hardwareHeight);
+  if (scale < kFullScaleThreshold) {
+    size.width = std::min(size.width, render.width);
+    size.height = std::min(size.height, render.height);
+  }
+  return size;
+}
+
+void MaxUV(uint32_t width, uint32_t height, uint32_t hardwareWidth, uint32_t hardwareHeight, float out[2]) {
+  out[0] = hardwareWidth == 0 ? 1.0f : static_cast<float>(width) / static_cast<float>(hardwareWidth);
+  out[1] = hardwareHeight == 0 ? 1.0f : static_cast<float>(height) / static_cast<float>(hardwareHeight);
+}
+
+}  // namespace vex

@@ -1,0 +1,50 @@
+// The sizes a frame works at, derived afresh every frame: the analysis field (480
+// texels wide, the host's aspect), the render size behind the render scale, and the
+// size at which the input is stabilised. Pure arithmetic, no GL.
+#pragma once
+
+#include <cstdint>
+
+namespace vex {
+
+constexpr int kFieldWidth = 480;
+// 1/480 as the programs expect to see it, in single precision.
+constexpr float kFieldTexelX = 0.0020833334f;
+// Renders above this many pixels low-pass the inertia displacement once per field
+// texel instead of once per output pixel.
+constexpr double kLargeRenderPixels = 4000000.0;
+// Below this render scale the main pass draws offscreen and is scaled up.
+constexpr float kFullScaleThreshold = 0.999f;
+
+struct FrameSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const FrameSize& o) const { return width == o.width && height == o.height; }
+  bool operator!=(const FrameSize& o) const { return !(*this == o); }
+};
+
+// Nearest 32-bit integer, halves away from zero; saturates instead of overflowing
+// (a host may hand us absurd sizes, and NaN becomes 0).
+int RoundHalfAway(double x);
+
+// The host's viewport size raised to at least 1 in each direction.
+FrameSize HostSize(uint32_t viewportWidth, uint32_t viewportHeight);
+
+// max(16, round(480 * host height / host width)), in double precision.
+int FieldHeight(FrameSize host);
+
+// (max(16, round(w * s)), max(16, round(h * s))) with the products in single precision.
+FrameSize RenderSize(int frameWidth, int frameHeight, float scale);
+
+// Render width * height above 4,000,000 (in double precision).
+bool IsLargeRender(FrameSize render);
+
+// The input's hardware size (at least 1), capped at the render size when the frame is
+// rendered below full scale.
+FrameSize StabilisationSize(uint32_t hardwareWidth, uint32_t hardwareHeight, float scale, FrameSize render);
+
+// Width / HardwareWidth and Height / HardwareHeight; a zero hardware size (a broken
+// record) counts as the visible size, so nothing divides by zero.
+void MaxUV(uint32_t width, uint32_t height, uint32_t hardwareWidth, uint32_t hardwareHeight, float out[2]);
+
+}  // namespace vex

@@ -1,0 +1,110 @@
+#include "framework/RenderTarget.h"
+
+namespace vex {
+
+namespace {
+
+// Only the three formats the framework uses; anything else would need its own
+// pixel type and is refused rather than guessed.
+bool PixelTypeFor(GLenum internalFormat, GLenum* type) {
+  switch (internalFormat) {
+    case GL_RGBA8:
+      *type = GL_UNSIGNED_BYTE;
+      return true;
+    case GL_RGBA16F:
+    case GL_RGBA32F:
+      *type = GL_FLOAT;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Largest edge a target may have; a bigger request is a host bug, not a frame to
+// allocate (and GL would refuse it anyway).
+GLint MaxTextureSize() {
+  GLint size = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+  return size;
+}
+
+}  // namespace
+
+bool RenderTarget::Create(uint32_t width, uint32_t height, GLenum internalFormat) {
+  if (Exists()) return false;
+  GLenum pixelType = 0;
+  if (width == 0 || height == 0 || !PixelTypeFor(internalFormat, &pixelType)) return false;
+  const GLint maxSize = MaxTextureSize();
+  if (maxSize > 0 && (width > static_cast<uint32_t>(maxSize) || height > static_cast<uint32_t>(maxSize))) {
+    return false;
+  }
+
+  width_ = width;
+  height_ = height;
+  format_ = internalFormat;
+
+  glGenFramebuffers(1, &fbo_);
+  glGenTextures(1, &texture_);
+  if (fbo_ == 0 || texture_ == 0) {
+    Release();
+    return false;
+  }
+
+  // The active unit's 2D binding ends at 0: that is what the host expects back and
+  // what every pass assumes before it binds its own inputs.
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), static_cast<GLsizei>(width),
+               static_cast<GLsizei>(height), 0, GL_RGBA, pixelType, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  GLint prevDraw = 0;
+  GLint prevRead = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prevDraw);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &prevRead);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(prevDraw));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(prevRead));
+
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    Release();
+    return false;
+  }
+  return true;
+}
+
+void RenderTarget::Release() {
+  if (fbo_ != 0) glDeleteFramebuffers(1, &fbo_);
+  if (texture_ != 0) glDeleteTextures(1, &texture_);
+  *this = RenderTarget();
+}
+
+void RenderTarget::Clear() {
+  if (!Exists()) return;
+  GLint prevDraw = 0;
+  GLint prevRead = 0;
+  GLint prevViewport[4] = {0, 0, 0, 0};
+  GLfloat prevClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prevDraw);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &prevRead);
+  glGetIntegerv(GL_VIEWPORT, prevViewport);
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, prevClear);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  glClearColor(prevClear[0], prevClear[1], prevClear[2], prevClear[3]);
+  glViewport(prevViewport[0], prevViewport[1], prevViewport[2], prevViewport[3]);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(prevDraw));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(prevRead));
+}
+
+}  // namespace vex
