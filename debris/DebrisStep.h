@@ -5,6 +5,10 @@
 
 #include <GL/glew.h>
 
+#include <cstdint>
+#include <string>
+
+#include "debris/MaterialTable.h"
 #include "framework/RenderTarget.h"
 #include "framework/TargetPool.h"
 #include "ffgl/FullScreenQuad.h"
@@ -28,10 +32,26 @@ struct DebrisInputs {
   GLint frameViewport[4] = {0, 0, 0, 0};
 };
 
+// The fragment texts of the three debris programs; an empty string means the
+// built-in text. Tests replace one to exercise a failing compile.
+struct DebrisProgramSources {
+  std::string update;
+  std::string atlas;
+  std::string composite;
+};
+
 class DebrisStep {
  public:
+  static constexpr int kPieces = 96;
+  static constexpr int kAtlasWidth = 384;   // 12 tiles of 32 texels
+  static constexpr int kAtlasHeight = 256;  // 8 tiles of 32 texels
+
   // Material (rounded) not "None" and Debris above 0.001.
   static bool Wanted(int material, float amount);
+  // The update program's seed for a debris frame counter already advanced for the frame.
+  static float Seed(int64_t frameCounter);
+  // Width / height of the render; a flat default when the height is unusable.
+  static float Aspect(int width, int height);
 
   // Compiles the programs on first use (a failure is sticky until Release), takes
   // the effect target from the shared pool at the render size and creates the
@@ -42,20 +62,40 @@ class DebrisStep {
 
   // Particle time, counter and seed, the four update passes, the atlas pass, the
   // flip and the composite into the framebuffer bound on entry, at the frame viewport.
+  // Does nothing unless the last Prepare succeeded.
   void Run(const DebrisInputs& in, const ffglkit::FullScreenQuad& quad);
 
-  // Everything GL, the pool holder and the failed flag (called from Clean).
+  // Everything GL, the pool holder and the failed flag (called from Clean). The set
+  // index, the frame counter and the particle time survive.
   void Release();
 
   bool Failed() const { return failed_; }
   int CurrentSet() const { return currentSet_; }
-  int FrameCounter() const { return frameCounter_; }
+  int64_t FrameCounter() const { return frameCounter_; }
   float ParticleTime() const { return particleTime_; }
+  // The state textures (s0..s3) and the atlas of a set, for inspection.
+  const RenderTarget& StateTarget(int set, int index) const { return state_[set & 1][index & 3]; }
+  const RenderTarget& AtlasTarget(int set) const { return atlasTarget_[set & 1]; }
+
+  // Replaces the fragment texts used by the next compile (after Release).
+  void SetProgramSourcesForTesting(const DebrisProgramSources& sources) { sources_ = sources; }
 
  private:
+  bool ProgramsReady() const;
+  bool CompilePrograms();
+  void ReleasePrograms();
+  bool StateExists() const;
+  bool CreateState();
+  void ReleaseState();
+  void RunUpdate(const DebrisInputs& in, const Material& mat, float aspect, float seed,
+                 const ffglkit::FullScreenQuad& quad);
+  void RunAtlas(float aspect, const ffglkit::FullScreenQuad& quad);
+  void RunComposite(const DebrisInputs& in, const Material& mat, float aspect, const ffglkit::FullScreenQuad& quad);
+
   bool failed_ = false;
+  bool ready_ = false;  // the last Prepare succeeded
   int currentSet_ = 0;
-  int frameCounter_ = 0;
+  int64_t frameCounter_ = 0;
   float particleTime_ = 0.0f;
   int preparedWidth_ = 0;
   int preparedHeight_ = 0;
@@ -65,6 +105,7 @@ class DebrisStep {
   ffglkit::Shader composite_;
   RenderTarget state_[2][4];
   RenderTarget atlasTarget_[2];
+  DebrisProgramSources sources_;
 };
 
 }  // namespace vex
