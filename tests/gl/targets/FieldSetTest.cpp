@@ -1,0 +1,130 @@
+// The field-resolution set: created whole at 480 x field height, the histories
+// cleared to zero and their warm-ups restarted, left alone while the size holds,
+// recreated on a new size, and not recorded when it cannot be made.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framework/FXPipelineState.h"
+#include "tests/support/GLTestContext.h"
+
+namespace {
+
+using vex::FXPipelineState;
+using vex::RenderTarget;
+
+class FieldSetTest : public vextest::GLTest {
+ protected:
+  void TearDown() override { state.ReleaseTargets(); }
+
+  static void ExpectField(const RenderTarget& t, int height) {
+    EXPECT_TRUE(t.Exists());
+    EXPECT_EQ(t.Width(), 480u);
+    EXPECT_EQ(t.Height(), static_cast<uint32_t>(height));
+    EXPECT_EQ(t.Format(), static_cast<GLenum>(GL_RGBA16F));
+  }
+
+  static void ExpectZero(const RenderTarget& t) {
+    const std::vector<float> texels = vextest::ReadTextureFloat(t.Texture(), static_cast<int>(t.Width()),
+                                                                static_cast<int>(t.Height()));
+    for (float v : texels) ASSERT_EQ(v, 0.0f);
+  }
+
+  FXPipelineState state;
+};
+
+TEST_F(FieldSetTest, CreatesEveryFieldTargetAndClearsTheHistories) {
+  state.fieldWarmup = 0;
+  state.physicsWarmup = 0;
+  state.motionWarmup = 0;
+  GLint viewport[4] = {3, 5, 7, 9};
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+
+  bool created = false;
+  ASSERT_TRUE(state.EnsureFieldSet(270, /*motionPass*/ true, /*genericInertia*/ true, &created));
+  EXPECT_TRUE(created);
+  EXPECT_EQ(state.storedField, (vex::FrameSize{480, 270}));
+  for (const RenderTarget* t : {&state.maskWork, &state.maskBlur, &state.maskField.copy[0], &state.maskField.copy[1],
+                                &state.motionField.copy[0], &state.motionField.copy[1], &state.physics.copy[0],
+                                &state.physics.copy[1], &state.spring.copy[0], &state.spring.copy[1], &state.inertia}) {
+    ExpectField(*t, 270);
+  }
+  for (const RenderTarget* t : {&state.motionField.copy[0], &state.motionField.copy[1], &state.physics.copy[0],
+                                &state.physics.copy[1], &state.spring.copy[0], &state.spring.copy[1]}) {
+    ExpectZero(*t);
+  }
+  EXPECT_EQ(state.fieldWarmup, 2);
+  EXPECT_EQ(state.physicsWarmup, 2);
+  EXPECT_EQ(state.motionWarmup, 2);
+
+  // The clears gave the viewport back.
+  GLint after[4];
+  glGetIntegerv(GL_VIEWPORT, after);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(after[i], viewport[i]);
+}
+
+TEST_F(FieldSetTest, OptionalTargetsFollowTheSettings) {
+  bool created = false;
+  ASSERT_TRUE(state.EnsureFieldSet(64, /*motionPass*/ false, /*genericInertia*/ false, &created));
+  EXPECT_FALSE(state.motionField.copy[0].Exists());
+  EXPECT_FALSE(state.inertia.Exists());
+  EXPECT_EQ(state.motionWarmup, 0);
+  ExpectField(state.physics.copy[1], 64);
+}
+
+TEST_F(FieldSetTest, SameSizeIsANoOpAndANewSizeRecreates) {
+  bool created = false;
+  ASSERT_TRUE(state.EnsureFieldSet(270, true, true, &created));
+  const GLuint maskTexture = state.maskWork.Texture();
+  state.fieldWarmup = 0;
+
+  ASSERT_TRUE(state.EnsureFieldSet(270, true, true, &created));
+  EXPECT_FALSE(created);
+  EXPECT_EQ(state.maskWork.Texture(), maskTexture);
+  EXPECT_EQ(state.fieldWarmup, 0);
+
+  ASSERT_TRUE(state.EnsureFieldSet(853, true, true, &created));
+  EXPECT_TRUE(created);
+  EXPECT_EQ(state.storedField, (vex::FrameSize{480, 853}));
+  ExpectField(state.maskWork, 853);
+  ExpectField(state.inertia, 853);
+  EXPECT_EQ(state.fieldWarmup, 2);
+}
+
+TEST_F(FieldSetTest, AMissingMaskTargetForcesRecreationAtTheSameSize) {
+  bool created = false;
+  ASSERT_TRUE(state.EnsureFieldSet(100, true, true, &created));
+  state.maskBlur.Release();
+  ASSERT_TRUE(state.EnsureFieldSet(100, true, true, &created));
+  EXPECT_TRUE(created);
+  ExpectField(state.maskBlur, 100);
+}
+
+TEST_F(FieldSetTest, ASizeThatCannotBeCreatedFailsAndKeepsTheStoredSize) {
+  bool created = false;
+  ASSERT_TRUE(state.EnsureFieldSet(270, true, true, &created));
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+
+  EXPECT_FALSE(state.EnsureFieldSet(maxSize + 1, true, true, &created));
+  EXPECT_FALSE(created);
+  EXPECT_EQ(state.storedField, (vex::FrameSize{480, 270}));
+  // Every later attempt starts again from scratch and can succeed.
+  ASSERT_TRUE(state.EnsureFieldSet(270, true, true, &created));
+  EXPECT_TRUE(created);
+  ExpectField(state.maskWork, 270);
+}
+
+TEST_F(FieldSetTest, ReleaseTargetsLeavesNothingAndForgetsTheSizes) {
+  const vextest::GLObjectCounts before = vextest::CountLiveObjects();
+  bool created = false;
+  ASSERT_TRUE(state.EnsureFieldSet(120, true, true, &created));
+  ASSERT_TRUE(state.stabilised.copy[0].Create(32, 32, GL_RGBA8));
+  state.storedStabilisation = {32, 32};
+  state.ReleaseTargets();
+  EXPECT_EQ(vextest::CountLiveObjects(), before);
+  EXPECT_EQ(state.storedField, vex::FrameSize{});
+  EXPECT_EQ(state.storedStabilisation, vex::FrameSize{});
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The per-frame size arithmetic: field height, render scale and size, the large
+// render threshold and the stabilisation size. No GL needed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "framework/FrameSizes.h"
+#include "framework/RenderScale.h"
+
+namespace {
+
+using vex::FrameSize;
+
+TEST(RoundHalfAwayTest, RoundsHalvesAwayFromZeroAndSaturates) {
+  EXPECT_EQ(vex::RoundHalfAway(2.5), 3);
+  EXPECT_EQ(vex::RoundHalfAway(-2.5), -3);
+  EXPECT_EQ(vex::RoundHalfAway(2.4999), 2);
+  EXPECT_EQ(vex::RoundHalfAway(0.5), 1);
+  EXPECT_EQ(vex::RoundHalfAway(1e300), std::numeric_limits<int>::max());
+  EXPECT_EQ(vex::RoundHalfAway(-1e300), std::numeric_limits<int>::min());
+  EXPECT_EQ(vex::RoundHalfAway(std::nan("")), 0);
+}
+
+TEST(FieldSizeTest, FollowsTheHostAspectWithAMinimumHeight) {
+  struct Case {
+    uint32_t w, h;
+    int fieldHeight;
+  };
+  for (const Case& c : {Case{1920, 1080, 270}, Case{1080, 1920, 853}, Case{4000, 100, 16}, Case{64, 36, 270},
+                        Case{0, 1080, 518400}, Case{0, 0, 480}, Case{1920, 0, 16}, Case{3, 1, 160}}) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    EXPECT_EQ(vex::FieldHeight(vex::HostSize(c.w, c.h)), c.fieldHeight);
+  }
+}
+
+TEST(FieldSizeTest, AbsurdHostSizesDoNotOverflow) {
+  const FrameSize host = vex::HostSize(0xFFFFFFFFu, 1);
+  EXPECT_EQ(host.width, std::numeric_limits<int>::max());
+  EXPECT_EQ(vex::FieldHeight(host), 16);
+  // The other way round the height saturates instead of wrapping negative; the
+  // target creation then refuses it and the frame fails cleanly.
+  EXPECT_EQ(vex::FieldHeight(vex::HostSize(1, 0xFFFFFFFFu)), std::numeric_limits<int>::max());
+  EXPECT_FLOAT_EQ(vex::kFieldTexelX, 1.0f / 480.0f);
+}
+
+TEST(RenderScaleTest, OptionsAndAuto) {
+  struct Case {
+    bool declared;
+    float value;
+    int w, h;
+    float scale;
+  };
+  const float autoAt4096 = static_cast<float>(std::sqrt(8294400.0 / (4096.0 * 2400.0)));
+  for (const Case& c : {
+           Case{true, 0.0f, 1920, 1080, 1.0f},   // Auto, small
+           Case{true, 0.0f, 3840, 2160, 1.0f},   // Auto at exactly the reference pixel count
+           Case{true, 0.0f, 4096, 2400, autoAt4096},
+           Case{true, 0.0f, 7680, 4320, 0.5f},
+           Case{true, 0.0f, 4096, 2160, 1.0f},   // t = 0.968: never between 0.92 and 1
+           Case{true, 0.0f, 0, 0, 1.0f},         // no pixels: full
+           Case{true, 0.0f, 1, 1, 1.0f},
+           Case{true, 1.0f, 7680, 4320, 1.0f},   // Full
+           Case{true, 2.0f, 640, 360, 0.75f},    // 75%
+           Case{true, 3.0f, 640, 360, 0.5f},     // 50%
+           Case{true, 2.5f, 640, 360, 0.5f},     // rounds away from zero to 3
+           Case{true, 1.49f, 7680, 4320, 1.0f},  // rounds to Full
+           Case{true, 7.0f, 7680, 4320, 0.5f},   // unknown index behaves as Auto
+           Case{true, -1.0f, 1920, 1080, 1.0f},
+           Case{false, 3.0f, 7680, 4320, 0.5f},  // undeclared: Auto, whatever the value
+           Case{false, 3.0f, 1920, 1080, 1.0f},
+       }) {
+    SCOPED_TRACE(testing::Message() << c.declared << " " << c.value << " " << c.w << "x" << c.h);
+    EXPECT_FLOAT_EQ(vex::RenderScaleFor(c.declared, c.value, c.w, c.h), c.scale);
+  }
+  EXPECT_NEAR(autoAt4096, 0.9186f, 1e-4f);
+}
+
+TEST(RenderSizeTest, ScalesRoundsAndKeepsAMinimum) {
+  struct Case {
+    int w, h;
+    float s;
+    FrameSize render;
+  };
+  for (const Case& c : {Case{1920, 1080, 1.0f, {1920, 1080}}, Case{1920, 1080, 0.5f, {960, 540}},
+                        Case{1920, 1080, 0.75f, {1440, 810}}, Case{0, 0, 1.0f, {16, 16}},
+                        Case{101, 33, 0.5f, {51, 17}},  // 50.5 rounds up
+                        Case{20, 20, 0.5f, {16, 16}}}) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " @" << c.s);
+    EXPECT_EQ(vex::RenderSize(c.w, c.h, c.s), c.render);
+  }
+}
+
+TEST(RenderSizeTest, LargeRenderIsStrictlyAboveFourMillionPixels) {
+  EXPECT_TRUE(vex::IsLargeRender({2560, 1600}));
+  EXPECT_FALSE(vex::IsLargeRender({2000, 2000}));
+  EXPECT_FALSE(vex::IsLargeRender({1920, 1080}));
+  EXPECT_TRUE(vex::IsLargeRender({2001, 2000}));
+}
+
+TEST(StabilisationSizeTest, HardwareSizeCappedAtTheRenderSizeOnlyBelowFullScale) {
+  EXPECT_EQ(vex::StabilisationSize(2048, 2048, 1.0f, {1920, 1080}), (FrameSize{2048, 2048}));
+  EXPECT_EQ(vex::StabilisationSize(2048, 2048, 0.5f, {960, 540}), (FrameSize{960, 540}));
+  EXPECT_EQ(vex::StabilisationSize(640, 360, 0.5f, {960, 540}), (FrameSize{640, 360}));
+  EXPECT_EQ(vex::StabilisationSize(0, 0, 1.0f, {16, 16}), (FrameSize{1, 1}));
+  // 0.999 itself counts as full scale.
+  EXPECT_EQ(vex::StabilisationSize(2048, 2048, 0.999f, {16, 16}), (FrameSize{2048, 2048}));
+}
+
+TEST(MaxUVTest, VisiblePartOfTheHardwareTexture) {
+  float uv[2];
+  vex::MaxUV(1920, 1080, 2048, 2048, uv);
+  EXPECT_FLOAT_EQ(uv[0], 0.9375f);
+  EXPECT_FLOAT_EQ(uv[1], 0.52734375f);
+  // A broken record with no hardware size must not divide by zero.
+  vex::MaxUV(64, 36, 0, 0, uv);
+  EXPECT_FLOAT_EQ(uv[0], 1.0f);
+  EXPECT_FLOAT_EQ(uv[1], 1.0f);
+}
+
+}  // namespace
