@@ -1,0 +1,218 @@
+// The plugin as a host sees it: the module's exports, its identity, its 21
+// parameters with their descriptions, values and display names, and every wrong
+// question answered with failure instead of a crash.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/plugin/PluginModule.h"
+#include "tests/support/GLTestContext.h"
+
+using namespace ffgl;
+using e2e::Bits2Float;
+using e2e::Float2Bits;
+
+namespace {
+
+struct ParamRow {
+  const char* name;
+  const char* display;
+  uint32_t type;
+  float min, max, def;
+  std::vector<const char*> labels;
+};
+
+const std::vector<ParamRow>& ExpectedParams() {
+  static const std::vector<ParamRow> rows = {
+      {"Mode", "Mode", FF_TYPE_OPTION, 0, 1, 1, {"Fill", "Dots", "Both"}},
+      {"Hue", "Hue", FF_TYPE_STANDARD, 0, 1, 0.36f, {}},
+      {"Density", "Density", FF_TYPE_STANDARD, 0, 1, 0.6f, {}},
+      {"Glow", "Glow", FF_TYPE_STANDARD, 0, 1, 0.5f, {}},
+      {"Volume_3D", "Volume 3D", FF_TYPE_STANDARD, 0, 1, 0, {}},
+      {"Mix", "Mix", FF_TYPE_STANDARD, 0, 1, 1, {}},
+      {"Motion_Mode", "Motion Mode", FF_TYPE_OPTION, 0, 1, 0, {"No Motion", "Motion"}},
+      {"Motion", "Motion", FF_TYPE_STANDARD, 0, 1, 1, {}},
+      {"Motion_Sens", "Motion Sens", FF_TYPE_STANDARD, 0, 1, 0.6f, {}},
+      {"Motion_Decay", "Motion Decay", FF_TYPE_STANDARD, 0, 0.99f, 0.92f, {}},
+      {"Studio_3D", "Studio 3D", FF_TYPE_STANDARD, 0, 1, 0, {}},
+      {"Debris", "Debris", FF_TYPE_STANDARD, 0, 1, 0.35f, {}},
+      {"Collide", "Collide", FF_TYPE_STANDARD, 0, 1, 1, {}},
+      {"Ground", "Ground", FF_TYPE_STANDARD, 0, 1, 1, {}},
+      {"Material",
+       "Material",
+       FF_TYPE_OPTION,
+       0,
+       1,
+       0,
+       {"None", "Auto", "Fragment", "Solid", "Leaf Paper", "Water", "Viscous", "Gas Fire", "Light", "Sparks",
+        "Sand Dust", "Digital"}},
+      {"Edge_Smooth", "Edge Smooth", FF_TYPE_STANDARD, 0, 1, 0.8f, {}},
+      {"Inertia", "Inertia", FF_TYPE_STANDARD, 0, 2, 1, {}},
+      {"Scope", "Scope", FF_TYPE_OPTION, 0, 1, 1, {"Full Frame", "Person"}},
+      {"Mask_Source", "Mask Source", FF_TYPE_OPTION, 0, 1, 0, {"Alpha (Mattebloom)", "Luma Key"}},
+      {"Luma_Key", "Luma Key", FF_TYPE_STANDARD, 0, 1, 0.12f, {}},
+      {"Render_Scale", "Render Scale", FF_TYPE_OPTION, 0, 1, 0, {"Auto", "Full", "75%", "50%"}},
+  };
+  return rows;
+}
+
+class PluginModuleTest : public ::testing::Test {
+ protected:
+  e2e::PluginModule plugin{VEX_PLUGIN_PATH};
+};
+
+}  // namespace
+
+TEST(PluginExports, OnlyPlugMainAndSetLogCallbackAreExported) {
+  std::string command = std::string("nm -D --defined-only '") + VEX_PLUGIN_PATH + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::set<std::string> functions, others;
+  char line[1024];
+  while (fgets(line, sizeof line, pipe)) {
+    char address[64], kind[8], name[512];
+    if (sscanf(line, "%63s %7s %511s", address, kind, name) != 3) continue;
+    std::string k = kind, n = name;
+    if (k == "T" || k == "t" || k == "W" || k == "i") functions.insert(n);
+    else if (k != "A") others.insert(n);  // A: version nodes, not symbols of ours
+  }
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(functions, (std::set<std::string>{"plugMain", "SetLogCallback"}));
+  EXPECT_TRUE(others.empty()) << "data exported: " << *others.begin();
+}
+
+TEST_F(PluginModuleTest, IdentityRecords) {
+  ASSERT_TRUE(plugin.ok());
+  ASSERT_NE(plugin.setLogCallback(), nullptr);
+  plugin.setLogCallback()(nullptr);
+  auto* info = static_cast<const PluginInfoStruct*>(plugin.Raw(FF_GET_INFO, 0).PointerValue);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->APIMajorVersion, 2u);
+  EXPECT_EQ(info->APIMinorVersion, 1u);
+  EXPECT_EQ(std::string(info->PluginUniqueID, 4), "VX9Q");
+  EXPECT_STREQ(std::string(info->PluginName, 16).c_str(), "Vex Lumenshade");
+  EXPECT_EQ(info->PluginType, FF_EFFECT);
+  auto* ext = static_cast<const PluginExtendedInfoStruct*>(plugin.Raw(FF_GET_EXTENDED_INFO, 0).PointerValue);
+  ASSERT_NE(ext, nullptr);
+  EXPECT_EQ(ext->PluginMajorVersion, 1u);
+  EXPECT_EQ(ext->PluginMinorVersion, 0u);
+  EXPECT_STREQ(ext->Description, "");
+  EXPECT_STREQ(ext->About, "");
+  EXPECT_EQ(plugin.Call(FF_INITIALISE_V2), FF_SUCCESS);
+  EXPECT_EQ(plugin.Call(FF_GET_PLUGIN_CAPS, FF_CAP_MIN_INPUT_FRAMES), 1u);
+  EXPECT_EQ(plugin.Call(FF_GET_PLUGIN_CAPS, FF_CAP_MAX_INPUT_FRAMES), 1u);
+  EXPECT_EQ(plugin.Call(FF_GET_PLUGIN_CAPS, FF_CAP_SET_TIME), 1u);
+  EXPECT_EQ(plugin.Call(FF_GET_PLUGIN_CAPS, FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION), 0u);
+  EXPECT_EQ(plugin.Call(FF_INITIALISE), FF_FAIL);
+}
+
+TEST_F(PluginModuleTest, TheTwentyOneParametersAsTheHostSeesThem) {
+  ASSERT_TRUE(plugin.ok());
+  const auto& rows = ExpectedParams();
+  ASSERT_EQ(plugin.Call(FF_GET_NUM_PARAMETERS), rows.size());
+  for (uint32_t i = 0; i < rows.size(); ++i) {
+    const ParamRow& row = rows[i];
+    SCOPED_TRACE(row.name);
+    EXPECT_STREQ(static_cast<const char*>(plugin.Raw(FF_GET_PARAMETER_NAME, i).PointerValue), row.name);
+    EXPECT_EQ(plugin.Call(FF_GET_PARAMETER_TYPE, i), row.type);
+    EXPECT_FLOAT_EQ(Bits2Float(plugin.Call(FF_GET_PARAMETER_DEFAULT, i)), row.def);
+    GetRangeStruct range{i, {-9, -9}};
+    EXPECT_EQ(plugin.Ptr(FF_GET_RANGE, &range).UIntValue, FF_SUCCESS);
+    EXPECT_FLOAT_EQ(range.range.min, row.min);
+    EXPECT_FLOAT_EQ(range.range.max, row.max);
+    EXPECT_EQ(plugin.Call(FF_GET_PARAMETER_VISIBILITY, i), 1u);
+    if (row.type == FF_TYPE_OPTION) {
+      ASSERT_EQ(plugin.Call(FF_GET_NUM_PARAMETER_ELEMENTS, i), row.labels.size());
+      for (uint32_t k = 0; k < row.labels.size(); ++k) {
+        GetListElementStruct pair{i, k};
+        EXPECT_STREQ(static_cast<const char*>(plugin.Ptr(FF_GET_PARAM_ELEMENT_NAME, &pair).PointerValue),
+                     row.labels[k]);
+        EXPECT_FLOAT_EQ(Bits2Float(plugin.Ptr(FF_GET_PARAM_ELEMENT_VALUE, &pair).UIntValue),
+                        static_cast<float>(k));
+      }
+    }
+  }
+}
+
+TEST_F(PluginModuleTest, WrongQuestionsFailWithoutCrashing) {
+  ASSERT_TRUE(plugin.ok());
+  EXPECT_EQ(plugin.Raw(FF_GET_PARAMETER_NAME, 21).PointerValue, nullptr);
+  EXPECT_EQ(plugin.Raw(FF_GET_PARAMETER_NAME, 0xABCD000000000015ull).PointerValue, nullptr);
+  EXPECT_STREQ(static_cast<const char*>(plugin.Raw(FF_GET_PARAMETER_NAME, 0xABCD000000000001ull).PointerValue), "Hue");
+  EXPECT_EQ(plugin.Call(FF_GET_PARAMETER_DEFAULT, 21), FF_FAIL);
+  EXPECT_EQ(plugin.Call(FF_GET_PARAMETER_TYPE, 400), FF_FAIL);
+  GetRangeStruct range{21, {0, 0}};
+  EXPECT_EQ(plugin.Ptr(FF_GET_RANGE, &range).UIntValue, FF_FAIL);
+  EXPECT_EQ(plugin.Ptr(FF_GET_RANGE, nullptr).UIntValue, FF_FAIL);
+  GetListElementStruct pair{14, 12};
+  EXPECT_EQ(plugin.Ptr(FF_GET_PARAM_ELEMENT_NAME, &pair).PointerValue, nullptr);
+  for (uint32_t code : {3u, 11u, 12u, 14u, 25u, 37u, 52u, 60u, 1000u}) EXPECT_EQ(plugin.Call(code), FF_FAIL) << code;
+  // Per-instance codes with no instance.
+  EXPECT_EQ(plugin.Call(FF_GET_PARAMETER, 0, nullptr), FF_FAIL);
+  SetParameterStruct set{0, {}};
+  EXPECT_EQ(plugin.Ptr(FF_SET_PARAMETER, &set, nullptr).UIntValue, FF_FAIL);
+  ProcessOpenGLStruct process{0, nullptr, 0};
+  EXPECT_EQ(plugin.Ptr(FF_PROCESS_OPENGL, &process, nullptr).UIntValue, FF_FAIL);
+  EXPECT_EQ(plugin.Call(FF_DEINSTANTIATE_GL, 0, nullptr), FF_FAIL);
+  char buffer[16] = {};
+  GetStringStruct request{0, buffer, 15};
+  EXPECT_EQ(plugin.Ptr(FF_GET_PARAMETER_DISPLAY_NAME, &request, nullptr).UIntValue, FF_FAIL);
+  EXPECT_EQ(plugin.Call(FF_DEINITIALISE), FF_SUCCESS);
+}
+
+// The rendering instance needs the host's GL context.
+class PluginInstanceTest : public vextest::GLTest {
+ protected:
+  e2e::PluginModule plugin{VEX_PLUGIN_PATH};
+};
+
+TEST_F(PluginInstanceTest, ValuesAndDisplayNamesOfARenderingInstance) {
+  ASSERT_TRUE(plugin.ok());
+  vextest::Target host;
+  ASSERT_TRUE(host.Create(64, 36));
+  glBindFramebuffer(GL_FRAMEBUFFER, host.fbo);
+  glViewport(0, 0, 64, 36);
+  FFGLViewportStruct viewport{0, 0, 64, 36};
+  FFMixed created = plugin.Ptr(FF_INSTANTIATE_GL, &viewport);
+  void* instance = created.PointerValue;
+  ASSERT_NE(reinterpret_cast<uintptr_t>(instance), 0xFFFFFFFFu) << "instantiation failed";
+  ASSERT_NE(instance, nullptr);
+  const GLint vp[4] = {0, 0, 64, 36};
+  EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
+
+  const auto& rows = ExpectedParams();
+  for (uint32_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    // A new instance starts at the defaults.
+    EXPECT_FLOAT_EQ(Bits2Float(plugin.Call(FF_GET_PARAMETER, i, instance)), rows[i].def);
+    char buffer[64] = {};
+    GetStringStruct request{i, buffer, 63};
+    EXPECT_EQ(plugin.Ptr(FF_GET_PARAMETER_DISPLAY_NAME, &request, instance).UIntValue, FF_SUCCESS);
+    EXPECT_STREQ(buffer, rows[i].display);
+  }
+  GetParamEventsStruct events{0, nullptr};
+  EXPECT_EQ(plugin.Ptr(FF_GET_PARAMETER_EVENTS, &events, instance).UIntValue, FF_SUCCESS);
+  EXPECT_EQ(events.numEvents, 0u) << "display names must not raise change notices";
+
+  // Set and read back: a range in real units (Inertia up to 2) and an option index.
+  const std::vector<std::pair<uint32_t, float>> values = {{16, 2.0f}, {9, 0.5f}, {0, 2.0f}, {20, 3.0f}, {1, 0.0f}};
+  for (auto [index, value] : values) {
+    SetParameterStruct set{index, {}};
+    set.NewParameterValue.UIntValue = Float2Bits(value);
+    EXPECT_EQ(plugin.Ptr(FF_SET_PARAMETER, &set, instance).UIntValue, FF_SUCCESS);
+    EXPECT_FLOAT_EQ(Bits2Float(plugin.Call(FF_GET_PARAMETER, index, instance)), value);
+  }
+  SetParameterStruct bad{21, {}};
+  EXPECT_EQ(plugin.Ptr(FF_SET_PARAMETER, &bad, instance).UIntValue, FF_FAIL);
+  EXPECT_EQ(plugin.Call(FF_GET_PARAMETER, 21, instance), FF_FAIL);
+  EXPECT_STREQ(static_cast<const char*>(plugin.Raw(FF_GET_PARAMETER_DISPLAY, 16, instance).PointerValue),
+               "2.000000");
+
+  EXPECT_EQ(plugin.Call(FF_DEINSTANTIATE_GL, 0, instance), FF_SUCCESS);
+  EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  host.Release();
+}
