@@ -1,0 +1,16 @@
+// DUDI_Lumenshade: the performer as a single-hue figure, a tinted fill with a
+// glowing outline and sparkling edge dots, mixed over the source. Everything but its
+// six parameters and its program text comes from FXBase.
+#pragma once
+
+#include "framework/FXBase.h"
+
+namespace vex {
+
+class DUDI_Lumenshade : public FXBase {
+ public:
+  DUDI_Lumenshade();
+  ~DUDI_Lumenshade() override;
+};
+
+}  // namespace vex
