@@ -3,6 +3,9 @@
 #
 #   vex_embed_glsl(<target> <namespace> <glob...>)
 #
+# Call it from the directory that defines <target>: a custom command's rule is only
+# given to targets of the directory that declares it.
+#
 # For every matching file <dir>/<name>.glsl the target gets a generated header
 # "<folder>/<name>.glsl.h" (folder = the directory name) declaring
 #   namespace <namespace> { inline constexpr char <name>[] = "..."; }
@@ -27,13 +30,4 @@ function(vex_embed_glsl target ns)
   endforeach()
   target_sources(${target} PRIVATE ${outputs})
   target_include_directories(${target} PUBLIC ${gen_root})
-  # A custom command's rule is only given to targets of the directory that defines
-  # it, so a folder that embeds into a target made elsewhere (library/, debris/,
-  # effects/ into vex_core) provides the rule through a target of its own.
-  get_target_property(target_dir ${target} SOURCE_DIR)
-  if(outputs AND NOT target_dir STREQUAL CMAKE_CURRENT_SOURCE_DIR)
-    get_filename_component(here ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-    add_custom_target(${target}_glsl_${here} DEPENDS ${outputs})
-    add_dependencies(${target} ${target}_glsl_${here})
-  endif()
 endfunction()
