@@ -18,6 +18,14 @@ void main()
 }
 )";
 
+// out = (frame / 255, bpm / 255, phase, deltaTime >= 0 and time > 0)
+const char* kClockBody = R"(
+void main()
+{
+    fragColor = vec4(float(frame) / 255.0, bpm / 255.0, phase, (time > 0.0 && deltaTime >= 0.0) ? 1.0 : 0.0);
+}
+)";
+
 CFFGLPlugin* Create() { return new FixtureEffect(); }
 
 ffglkit::PluginDescription Describe() {
@@ -44,7 +52,16 @@ FixtureEffect::FixtureEffect() {
   AddParam(ffglqs::ParamRange::Create("Gain", 1.0f, {0.0f, 2.0f}));
   AddParam(ffglqs::ParamOption::Create("Pick", {"Low", "Mid", "High"}, 2));
   SetParamDisplayName("Gain", "Gain Amount", false);
-  SetFragmentShader(mode == FixtureMode::BrokenShader ? std::string("void main() { this is not glsl }") : kBody);
+  switch (mode) {
+    case FixtureMode::BrokenShader:
+      SetFragmentShader("void main() { this is not glsl }");
+      break;
+    case FixtureMode::Clock:
+      SetFragmentShader(kClockBody);
+      break;
+    default:
+      SetFragmentShader(kBody);
+  }
 }
 
 ffgl::FFResult FixtureEffect::Init() {

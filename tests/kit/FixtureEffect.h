@@ -7,7 +7,7 @@
 namespace kittest {
 
 // What the next instance the factory makes will be like.
-enum class FixtureMode { Normal, BrokenShader, FailingInit };
+enum class FixtureMode { Normal, BrokenShader, FailingInit, Clock };
 void SetFixtureMode(FixtureMode mode);
 int FixtureInitCalls();
 int FixtureCleanCalls();

@@ -253,3 +253,24 @@ TEST_F(KitGL, FailingInitTearsDownThroughClean) {
   EXPECT_EQ(ffglkit::LiveInstanceCount(), 0);
   EXPECT_EQ(vextest::CountLiveObjects(), before);
 }
+
+TEST_F(KitGL, StandardUniformsCarryTheFrameCounterBeatAndClock) {
+  SetFixtureMode(FixtureMode::Clock);
+  void* instance = Instantiate();
+  ASSERT_NE(instance, nullptr);
+  // Before any beat info: tempo 120 and phase 0; the first frame is frame 1.
+  ASSERT_EQ(Process(instance), FF_SUCCESS);
+  auto p = Pixel(1, 1);
+  EXPECT_NEAR(p[0], 1 / 255.0f, kTol);
+  EXPECT_NEAR(p[1], 120 / 255.0f, kTol);
+  EXPECT_NEAR(p[2], 0.0f, kTol);
+  EXPECT_NEAR(p[3], 1.0f, kTol);
+  SetBeatinfoStruct beat{200.0f, 0.75f};
+  ASSERT_EQ(CallPtr(FF_SET_BEATINFO, &beat, instance).UIntValue, FF_SUCCESS);
+  ASSERT_EQ(Process(instance), FF_SUCCESS);
+  p = Pixel(1, 1);
+  EXPECT_NEAR(p[0], 2 / 255.0f, kTol);
+  EXPECT_NEAR(p[1], 200 / 255.0f, kTol);
+  EXPECT_NEAR(p[2], 0.75f, kTol);
+  Call(FF_DEINSTANTIATE_GL, 0, instance);
+}
