@@ -1,0 +1,425 @@
+#include "host/HostOptions.h"
+
+#include <getopt.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "host/ParamAssignment.h"
+
+namespace vexhost {
+
+namespace {
+
+enum LongOnly {
+  kSheet = 1000,
+  kSheetTiles,
+  kSheetWidth,
+  kBackground,
+  kSet,
+  kVariant,
+  kBpm,
+  kWallClock,
+  kStrict,
+  kBench,
+  kWarmup,
+  kBaseline,
+  kProgress,
+  kNoProgress,
+  kList,
+  kVersion,
+};
+
+const option kOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {"list", no_argument, nullptr, kList},
+    {"size", required_argument, nullptr, 's'},
+    {"frames", required_argument, nullptr, 'n'},
+    {"fps", required_argument, nullptr, 'r'},
+    {"input", required_argument, nullptr, 'i'},
+    {"out", required_argument, nullptr, 'o'},
+    {"sheet", required_argument, nullptr, kSheet},
+    {"sheet-tiles", required_argument, nullptr, kSheetTiles},
+    {"sheet-width", required_argument, nullptr, kSheetWidth},
+    {"background", required_argument, nullptr, kBackground},
+    {"set", required_argument, nullptr, kSet},
+    {"variant", required_argument, nullptr, kVariant},
+    {"bpm", required_argument, nullptr, kBpm},
+    {"wall-clock", no_argument, nullptr, kWallClock},
+    {"strict", no_argument, nullptr, kStrict},
+    {"bench", required_argument, nullptr, kBench},
+    {"warmup", required_argument, nullptr, kWarmup},
+    {"baseline", required_argument, nullptr, kBaseline},
+    {"progress", no_argument, nullptr, kProgress},
+    {"no-progress", no_argument, nullptr, kNoProgress},
+    {"quiet", no_argument, nullptr, 'q'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The option getopt complained about, as the user wrote it.
+std::string OptionName(int value, char** argv) {
+  if (value > 0 && value < 128 && std::isalpha(value)) return std::string("-") + static_cast<char>(value);
+  for (const option* o = kOptions; o->name; ++o)
+    if (value != 0 && o->val == value) return std::string("--") + o->name;
+  return optind > 0 ? std::string(argv[optind - 1]) : std::string("?");
+}
+
+bool ParseInt(const char* text, long lo, long hi, int* out) {
+  if (!text || !*text) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+bool ParseDouble(const char* text, double lo, double hi, double* out) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (*end != '\0' || !std::isfinite(v) || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+bool ParseSize(const std::string& text, int* w, int* h) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  const std::string a = text.substr(0, x), b = text.substr(x + 1);
+  auto digits = [](const std::string& s) {
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+      if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+  };
+  if (!digits(a) || !digits(b)) return false;
+  *w = std::atoi(a.c_str());
+  *h = std::atoi(b.c_str());
+  return true;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool ParseBackground(const std::string& text, Background* background) {
+  Background b;
+  if (text == "none") {
+    b.kind = Background::Kind::None;
+  } else if (text == "checker") {
+    b.kind = Background::Kind::Checker;
+  } else if (text == "black" || text == "white") {
+    b.kind = Background::Kind::Colour;
+    b.r = b.g = b.b = text == "white" ? 255 : 0;
+  } else {
+    const std::string hex = !text.empty() && text[0] == '#' ? text.substr(1) : text;
+    if (hex.size() != 6) return false;
+    int v[6];
+    for (int i = 0; i < 6; ++i)
+      if ((v[i] = HexDigit(hex[static_cast<size_t>(i)])) < 0) return false;
+    b.kind = Background::Kind::Colour;
+    b.r = static_cast<uint8_t>(v[0] * 16 + v[1]);
+    b.g = static_cast<uint8_t>(v[2] * 16 + v[3]);
+    b.b = static_cast<uint8_t>(v[4] * 16 + v[5]);
+  }
+  *background = b;
+  return true;
+}
+
+std::string FolderNameFor(const std::string& label) {
+  std::string out;
+  for (char c : label) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) || c == '.' || c == '_' || c == '-')
+      out += c;
+    else if (c == '=')
+      out += '-';
+    else
+      out += '_';
+  }
+  // Never "." or ".." or a hidden name: the folder must stay inside the output folder.
+  while (!out.empty() && out[0] == '.') out[0] = '_';
+  if (out.empty()) out = "variant";
+  return out;
+}
+
+bool ParseVariant(const std::string& spec, Variant* variant, std::string* error) {
+  Variant v;
+  std::string body = spec;
+  const size_t colon = spec.find(':');
+  const size_t eq = spec.find('=');
+  if (colon != std::string::npos && (eq == std::string::npos || colon < eq)) {
+    v.label = spec.substr(0, colon);
+    body = spec.substr(colon + 1);
+  }
+  // "LABEL:" alone renders the common settings under that label.
+  size_t start = !v.label.empty() && body.empty() ? std::string::npos : 0;
+  while (start != std::string::npos && start <= body.size()) {
+    const size_t comma = body.find(',', start);
+    const std::string item = body.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    Assignment a;
+    if (!SplitAssignment(item, &a.name, &a.value)) {
+      *error = "--variant '" + spec + "': expected [LABEL:]NAME=VALUE[,NAME=VALUE...]";
+      return false;
+    }
+    v.settings.push_back(a);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (v.label.empty()) {
+    for (const Assignment& a : v.settings) v.label += (v.label.empty() ? "" : " ") + a.name + "=" + a.value;
+  }
+  v.folder = FolderNameFor(v.label);
+  *variant = v;
+  return true;
+}
+
+bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* error) {
+  HostOptions o;
+  bool listGiven = false, benchGiven = false;
+  opterr = 0;
+  optind = 0;  // a full re-initialisation, so the parser can run more than once
+  int c;
+  while ((c = getopt_long(argc, argv, ":hs:n:r:i:o:q", kOptions, nullptr)) != -1) {
+    const std::string arg = optarg ? optarg : "";
+    switch (c) {
+      case 'h': o.mode = HostOptions::Mode::Help; break;
+      case kVersion: o.mode = HostOptions::Mode::Version; break;
+      case kList: listGiven = true; break;
+      case 's':
+        if (!ParseSize(arg, &o.width, &o.height)) {
+          *error = "--size '" + arg + "': expected WIDTHxHEIGHT, e.g. 480x270";
+          return false;
+        }
+        if (o.width <= 0 || o.height <= 0) {
+          *error = "--size " + arg + ": width and height must be at least 1";
+          return false;
+        }
+        o.sizeGiven = true;
+        break;
+      case 'n':
+        if (!ParseInt(optarg, 1, 1000000, &o.frames)) {
+          *error = "--frames '" + arg + "': expected a whole number from 1 to 1000000";
+          return false;
+        }
+        o.framesGiven = true;
+        break;
+      case 'r':
+        if (!ParseDouble(optarg, 0.001, 1000.0, &o.fps)) {
+          *error = "--fps '" + arg + "': expected a number above 0 and up to 1000";
+          return false;
+        }
+        break;
+      case 'i':
+        if (arg.empty()) {
+          *error = "--input needs a value";
+          return false;
+        }
+        o.input = arg;
+        break;
+      case 'o':
+        if (arg.empty()) {
+          *error = "--out needs a folder (or - for standard output)";
+          return false;
+        }
+        o.out = arg;
+        break;
+      case kSheet:
+        if (arg.empty()) {
+          *error = "--sheet needs a file name";
+          return false;
+        }
+        o.sheet = arg;
+        break;
+      case kSheetTiles:
+        if (!ParseInt(optarg, 1, 32, &o.sheetTiles)) {
+          *error = "--sheet-tiles '" + arg + "': expected a whole number from 1 to 32";
+          return false;
+        }
+        break;
+      case kSheetWidth:
+        if (!ParseInt(optarg, 16, 1920, &o.sheetWidth)) {
+          *error = "--sheet-width '" + arg + "': expected a whole number of pixels from 16 to 1920";
+          return false;
+        }
+        break;
+      case kBackground:
+        if (!ParseBackground(arg, &o.background)) {
+          *error = "--background '" + arg + "': expected none, checker, black, white or #RRGGBB";
+          return false;
+        }
+        break;
+      case kSet: {
+        Assignment a;
+        if (!SplitAssignment(arg, &a.name, &a.value)) {
+          *error = "--set '" + arg + "': expected NAME=VALUE";
+          return false;
+        }
+        o.sets.push_back(a);
+        break;
+      }
+      case kVariant: {
+        Variant v;
+        if (!ParseVariant(arg, &v, error)) return false;
+        o.variants.push_back(v);
+        break;
+      }
+      case kBpm:
+        if (!ParseDouble(optarg, 1.0, 999.0, &o.bpm)) {
+          *error = "--bpm '" + arg + "': expected a tempo from 1 to 999";
+          return false;
+        }
+        break;
+      case kWallClock: o.wallClock = true; break;
+      case kStrict: o.strict = true; break;
+      case kBench:
+        if (!ParseInt(optarg, 1, 100000, &o.benchFrames)) {
+          *error = "--bench '" + arg + "': expected a number of frames from 1 to 100000";
+          return false;
+        }
+        benchGiven = true;
+        break;
+      case kWarmup:
+        if (!ParseInt(optarg, 0, 10000, &o.warmup)) {
+          *error = "--warmup '" + arg + "': expected a number of frames from 0 to 10000";
+          return false;
+        }
+        break;
+      case kBaseline:
+        if (arg.empty()) {
+          *error = "--baseline needs a plugin file";
+          return false;
+        }
+        o.baseline = arg;
+        break;
+      case kProgress: o.progress = HostOptions::Progress::On; break;
+      case kNoProgress: o.progress = HostOptions::Progress::Off; break;
+      case 'q': o.quiet = true; break;
+      case ':':
+        *error = "option " + OptionName(optopt, argv) + " needs a value";
+        return false;
+      default: {
+        *error = "unknown option " + OptionName(optopt, argv) + " (see --help)";
+        return false;
+      }
+    }
+  }
+  if (o.mode == HostOptions::Mode::Help || o.mode == HostOptions::Mode::Version) {
+    *options = o;
+    return true;
+  }
+  if (optind >= argc) {
+    *error = "no plugin given (usage: vexhost [options] PLUGIN, see --help)";
+    return false;
+  }
+  if (argc - optind > 1) {
+    *error = "more than one plugin given ('" + std::string(argv[optind]) + "' and '" + argv[optind + 1] + "')";
+    return false;
+  }
+  o.pluginPath = argv[optind];
+  if (listGiven && benchGiven) {
+    *error = "--list and --bench cannot be combined";
+    return false;
+  }
+  if (listGiven) o.mode = HostOptions::Mode::List;
+  if (benchGiven) o.mode = HostOptions::Mode::Bench;
+
+  if (o.RawIn() && !o.sizeGiven) {
+    *error = "raw input on standard input needs --size WIDTHxHEIGHT";
+    return false;
+  }
+  if (o.mode == HostOptions::Mode::Bench && o.RawIn()) {
+    *error = "--bench needs an input it can replay, not standard input";
+    return false;
+  }
+  if (o.mode == HostOptions::Mode::Render) {
+    if (o.out.empty() && o.sheet.empty()) {
+      *error = "nothing to write: give --out FOLDER, --out - or --sheet FILE";
+      return false;
+    }
+    if (!o.variants.empty() && o.RawOut()) {
+      *error = "--variant cannot be combined with raw output on standard output";
+      return false;
+    }
+    if (!o.variants.empty() && o.RawIn()) {
+      *error = "--variant needs an input it can replay, not standard input";
+      return false;
+    }
+    std::set<std::string> folders;
+    for (const Variant& v : o.variants)
+      if (!folders.insert(v.folder).second) {
+        *error = "two variants would share the folder '" + v.folder + "'; give them labels (LABEL:NAME=VALUE)";
+        return false;
+      }
+  }
+  *options = o;
+  return true;
+}
+
+std::string UsageText() {
+  return R"(usage: vexhost [options] PLUGIN
+
+Runs an FFGL 2.x effect plugin headless (OpenGL 4.1 on Mesa's software
+rasteriser), frame by frame as a VJ host drives it, and writes the pictures out.
+
+What to do (default: render)
+      --list              print the plugin's identity and parameters, then exit
+      --bench N           time N frames of the plugin and of a pass-through effect
+      --warmup N          frames run before timing starts (default 10)
+      --baseline FILE     the pass-through plugin for --bench
+                          (default: vex_passthrough.so next to vexhost)
+
+Input
+  -i, --input SRC         performer        the built-in dancing figure (default)
+                          performer-black  the same figure, opaque, on black
+                          FOLDER           every *.png in it, in name order
+                          PATTERN          numbered files, e.g. clip/f_%04d.png
+                          FILE.png         one still picture on every frame
+                          -                raw RGBA frames on standard input
+                                           (straight alpha; needs --size)
+  -s, --size WxH          output size (default 480x270, or the input's size)
+  -n, --frames N          frames to render (default 90, or until the input ends)
+  -r, --fps F             frame rate of the host clock (default 30)
+      --bpm B             tempo sent as beat info (default 120)
+
+Plugin settings
+      --set NAME=VALUE    set a parameter before the first frame; NAME is the
+                          name or the display name, VALUE a number or an
+                          option's label (repeatable)
+      --variant SPEC      render the clip once more with extra settings:
+                          [LABEL:]NAME=VALUE[,NAME=VALUE...] (repeatable; each
+                          goes to its own sub-folder and contact-sheet row)
+      --wall-clock        do not set FX_DEMO_CLOCK=1 for the plugin (output then
+                          depends on the wall clock)
+
+Output
+  -o, --out FOLDER        write frame_00000.png, frame_00001.png, ... (straight alpha)
+  -o, --out -             write raw RGBA frames to standard output (for ffmpeg)
+      --sheet FILE        write a contact sheet PNG (input row + one row per clip)
+      --sheet-tiles N     frames per sheet row (default 6)
+      --sheet-width PX    width of one sheet tile (default 240)
+      --background B      composite frames over none (default), checker, black,
+                          white or #RRGGBB
+      --strict            a GL state leak of the plugin is an error
+      --progress          always show the progress bar (default: on a terminal,
+      --no-progress       for renders longer than a second); never show it
+  -q, --quiet             print errors only
+  -h, --help              this text
+      --version           vexhost's version
+
+Exit status: 0 success, 1 rendering or output failure (or a leak with --strict),
+2 bad command line, 3 the plugin cannot be loaded or instantiated.
+)";
+}
+
+}  // namespace vexhost

@@ -1,0 +1,97 @@
+#include "host/Image.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vexhost {
+
+namespace {
+inline uint8_t MulDiv255(unsigned c, unsigned a) { return static_cast<uint8_t>((c * a + 127) / 255); }
+
+// The checkerboard's grey for a pixel: 8-pixel squares, light and dark, as image
+// editors show transparency.
+inline uint8_t CheckerGrey(int x, int y) { return (((x >> 3) ^ (y >> 3)) & 1) ? 153 : 204; }
+}  // namespace
+
+Image Premultiply(const Image& straight) {
+  Image out = straight;
+  for (size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
+    const unsigned a = out.rgba[i + 3];
+    for (int c = 0; c < 3; ++c) out.rgba[i + c] = MulDiv255(out.rgba[i + c], a);
+  }
+  return out;
+}
+
+Image Unpremultiply(const Image& premultiplied) {
+  Image out = premultiplied;
+  for (size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
+    const unsigned a = out.rgba[i + 3];
+    for (int c = 0; c < 3; ++c) {
+      if (a == 0) {
+        out.rgba[i + c] = 0;
+      } else {
+        const unsigned v = (out.rgba[i + c] * 255u + a / 2) / a;
+        out.rgba[i + c] = static_cast<uint8_t>(std::min(v, 255u));
+      }
+    }
+  }
+  return out;
+}
+
+Image ToViewable(const Image& premultiplied, const Background& background) {
+  if (background.kind == Background::Kind::None) return Unpremultiply(premultiplied);
+  Image out = premultiplied;
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      uint8_t* p = out.Pixel(x, y);
+      uint8_t bg[3] = {background.r, background.g, background.b};
+      if (background.kind == Background::Kind::Checker) bg[0] = bg[1] = bg[2] = CheckerGrey(x, y);
+      const unsigned inv = 255u - p[3];
+      for (int c = 0; c < 3; ++c) {
+        // Premultiplied "over": colour + background * (1 - alpha); saturate in case
+        // the frame carries colour above its alpha.
+        const unsigned v = p[c] + MulDiv255(bg[c], inv);
+        p[c] = static_cast<uint8_t>(std::min(v, 255u));
+      }
+      p[3] = 255;
+    }
+  }
+  return out;
+}
+
+void FlipRows(Image* image) {
+  const size_t stride = static_cast<size_t>(image->width) * 4;
+  std::vector<uint8_t> row(stride);
+  for (int y = 0; y < image->height / 2; ++y) {
+    uint8_t* a = image->rgba.data() + y * stride;
+    uint8_t* b = image->rgba.data() + (image->height - 1 - y) * stride;
+    std::memcpy(row.data(), a, stride);
+    std::memcpy(a, b, stride);
+    std::memcpy(b, row.data(), stride);
+  }
+}
+
+Image Resample(const Image& src, int width, int height) {
+  Image out(width, height);
+  if (src.Empty() || width <= 0 || height <= 0) return out;
+  for (int y = 0; y < height; ++y) {
+    const int y0 = static_cast<int>(static_cast<long long>(y) * src.height / height);
+    const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * src.height / height));
+    for (int x = 0; x < width; ++x) {
+      const int x0 = static_cast<int>(static_cast<long long>(x) * src.width / width);
+      const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * src.width / width));
+      unsigned sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx) {
+          const uint8_t* p = src.Pixel(sx, sy);
+          for (int c = 0; c < 4; ++c) sum[c] += p[c];
+        }
+      const unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+      uint8_t* d = out.Pixel(x, y);
+      for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+    }
+  }
+  return out;
+}
+
+}  // namespace vexhost

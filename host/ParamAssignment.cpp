@@ -1,0 +1,150 @@
+#include "host/ParamAssignment.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace vexhost {
+
+namespace {
+
+std::string Normalise(const std::string& s) {
+  std::string out;
+  for (char c : s) out += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return s.substr(b, e - b);
+}
+
+bool ParseNumber(const std::string& text, float* out) {
+  const std::string t = Trim(text);
+  if (t.empty()) return false;
+  char* end = nullptr;
+  const double v = std::strtod(t.c_str(), &end);
+  if (end != t.c_str() + t.size() || !std::isfinite(v)) return false;
+  *out = static_cast<float>(v);
+  return true;
+}
+
+std::string Number(float v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+const ParamInfo* FindParam(const std::vector<ParamInfo>& params, const std::string& name, std::string* error) {
+  for (const ParamInfo& p : params)
+    if (p.name == name) return &p;
+  for (const ParamInfo& p : params)
+    if (!p.displayName.empty() && p.displayName == name) return &p;
+  const std::string key = Normalise(name);
+  const ParamInfo* found = nullptr;
+  for (const ParamInfo& p : params) {
+    if (Normalise(p.name) == key || (!p.displayName.empty() && Normalise(p.displayName) == key)) {
+      if (found && found != &p) {
+        *error = "parameter '" + name + "' is ambiguous ('" + found->name + "' or '" + p.name + "')";
+        return nullptr;
+      }
+      found = &p;
+    }
+  }
+  if (!found) *error = "the plugin has no parameter '" + name + "' (see --list)";
+  return found;
+}
+
+}  // namespace
+
+bool SplitAssignment(const std::string& assignment, std::string* name, std::string* value) {
+  const size_t eq = assignment.find('=');
+  if (eq == std::string::npos) return false;
+  *name = Trim(assignment.substr(0, eq));
+  *value = assignment.substr(eq + 1);
+  return !name->empty();
+}
+
+bool ResolveParam(const std::vector<ParamInfo>& params, const std::string& name, const std::string& value,
+                  ParamValue* out, std::string* error) {
+  const ParamInfo* p = FindParam(params, name, error);
+  if (!p) return false;
+  ParamValue result;
+  result.index = p->index;
+  result.name = p->name;
+  const std::string v = Trim(value);
+
+  if (p->IsText()) {
+    result.isText = true;
+    result.text = value;
+    result.shown = value;
+  } else if (p->IsOption()) {
+    const std::string key = Normalise(v);
+    bool matched = false;
+    for (const ParamElement& e : p->elements) {
+      if (Normalise(e.label) == key) {
+        result.value = e.value;
+        result.shown = e.label;
+        matched = true;
+        break;
+      }
+    }
+    float number = 0.0f;
+    if (!matched && ParseNumber(v, &number)) {
+      // A number is an entry's value (which for most plugins is its position).
+      for (const ParamElement& e : p->elements) {
+        if (e.value == number) {
+          result.value = e.value;
+          result.shown = e.label;
+          matched = true;
+          break;
+        }
+      }
+    }
+    if (!matched) {
+      std::string labels;
+      for (const ParamElement& e : p->elements) labels += (labels.empty() ? "" : ", ") + e.label;
+      *error = p->name + ": '" + value + "' is not one of its options (" + labels + ")";
+      return false;
+    }
+  } else if (p->type == ffgl::FF_TYPE_BOOLEAN || p->type == ffgl::FF_TYPE_EVENT) {
+    const std::string key = Normalise(v);
+    if (key == "1" || key == "on" || key == "true" || key == "yes") {
+      result.value = 1.0f;
+    } else if (key == "0" || key == "off" || key == "false" || key == "no") {
+      result.value = 0.0f;
+    } else {
+      *error = p->name + ": '" + value + "' is not on or off";
+      return false;
+    }
+    result.shown = result.value != 0.0f ? "on" : "off";
+  } else if (p->type == ffgl::FF_TYPE_BUFFER) {
+    *error = p->name + ": a buffer parameter cannot be set from the command line";
+    return false;
+  } else {
+    float number = 0.0f;
+    if (!ParseNumber(v, &number)) {
+      *error = p->name + ": '" + value + "' is not a number";
+      return false;
+    }
+    const bool ranged = p->type == ffgl::FF_TYPE_STANDARD || p->type == ffgl::FF_TYPE_INTEGER;
+    const float lo = ranged ? p->min : 0.0f, hi = ranged ? p->max : 1.0f;
+    if (number < lo || number > hi) {
+      *error = p->name + ": " + Number(number) + " is outside its range " + Number(lo) + " to " + Number(hi);
+      return false;
+    }
+    if (p->type == ffgl::FF_TYPE_INTEGER && number != std::floor(number)) {
+      *error = p->name + ": " + Number(number) + " is not a whole number";
+      return false;
+    }
+    result.value = number;
+    result.shown = Number(number);
+  }
+  *out = result;
+  return true;
+}
+
+}  // namespace vexhost

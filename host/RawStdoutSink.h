@@ -1,0 +1,21 @@
+// Output frames as raw 8-bit RGBA (straight alpha or composited, top row first) on a
+// file descriptor, normally standard output, for `ffmpeg -f rawvideo -pix_fmt rgba`.
+#pragma once
+
+#include "host/FrameSink.h"
+
+namespace vexhost {
+
+class RawStdoutSink : public FrameSink {
+ public:
+  explicit RawStdoutSink(Background background, int fd = 1) : background_(background), fd_(fd) {}
+  // Refuses a terminal: raw video there is useless and garbles it.
+  bool Open(std::string* error);
+  bool Write(int frameIndex, const Image& premultiplied, std::string* error) override;
+
+ private:
+  Background background_;
+  int fd_;
+};
+
+}  // namespace vexhost

@@ -1,0 +1,207 @@
+#include "host/RenderJob.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <set>
+
+#include "host/ContactSheet.h"
+#include "host/HostSession.h"
+#include "host/Interrupt.h"
+#include "host/PngSequenceSink.h"
+#include "host/ProgressBar.h"
+#include "host/RawStdoutSink.h"
+#include "host/SourceFactory.h"
+
+namespace vexhost {
+
+namespace {
+
+struct Clip {
+  std::string label;
+  std::string folder;  // empty: the output folder itself
+  std::vector<ParamValue> values;
+};
+
+std::string SizeText(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+class RenderJob {
+ public:
+  explicit RenderJob(const HostOptions& options) : o_(options) {}
+  JobResult Run();
+  void Close() { session_.Close(); }
+
+ private:
+  JobResult Prepare();
+  JobResult RenderClip(const Clip& clip, size_t clipIndex);
+
+  const HostOptions& o_;
+  HostSession session_;
+  OpenedSource input_;
+  std::vector<Clip> clips_;
+  std::unique_ptr<RawStdoutSink> raw_;
+  std::unique_ptr<ContactSheet> sheet_;
+  std::set<int> sheetFrames_;
+  std::unique_ptr<ProgressBar> progress_;
+  int framesDone_ = 0;
+  int framesPerClip_ = 0;
+  std::vector<std::string> written_;
+};
+
+JobResult RenderJob::Prepare() {
+  JobResult r = session_.LoadPlugin(&session_.plugin, o_.pluginPath);
+  if (r.code) return r;
+  if (r = session_.StartGL(); r.code) return r;
+  if (o_.sizeGiven || o_.PerformerInput())
+    if (r = session_.CheckSize(o_.width, o_.height); r.code) return r;
+  std::string error;
+  const int maxSide = std::max(1, std::min(session_.limits.maxTextureSize, 65535));
+  if (!OpenSource(o_, maxSide, &input_, &error)) return JobResult::Fail(kExitFailure, error);
+  if (input_.frameCount < 0 && !o_.sheet.empty())
+    return JobResult::Fail(kExitUsage, "a contact sheet of raw input needs --frames, the length is not known ahead");
+  if (r = session_.CreateRunner(input_.width, input_.height); r.code) return r;
+
+  if (o_.RawOut()) {
+    raw_ = std::make_unique<RawStdoutSink>(o_.background);
+    if (!raw_->Open(&error)) return JobResult::Fail(kExitUsage, error);
+  }
+  if (o_.variants.empty()) {
+    clips_.push_back({"", "", {}});
+  } else {
+    for (const Variant& v : o_.variants) clips_.push_back({v.label, v.folder, {}});
+  }
+  if (!o_.sheet.empty()) {
+    sheet_ = std::make_unique<ContactSheet>(o_.sheetTiles, o_.sheetWidth, o_.background);
+    char fps[32];
+    std::snprintf(fps, sizeof fps, "%g", o_.fps);
+    sheet_->SetTitle(session_.plugin.Info().name + " - " + SizeText(input_.width, input_.height) + " at " + fps +
+                     " fps, " + std::to_string(input_.frameCount) + " frames");
+    const std::vector<int> picks = sheet_->PickFrames(input_.frameCount);
+    sheetFrames_.insert(picks.begin(), picks.end());
+  }
+  return JobResult::Ok();
+}
+
+JobResult RenderJob::Run() {
+  JobResult r = Prepare();
+  if (r.code) return r;
+  framesPerClip_ = input_.frameCount;
+  const bool showProgress = o_.progress == HostOptions::Progress::On ||
+                            (o_.progress == HostOptions::Progress::Auto && !o_.quiet && isatty(2));
+  if (framesPerClip_ > 0)
+    progress_ = std::make_unique<ProgressBar>(showProgress, framesPerClip_ * static_cast<int>(clips_.size()), "vexhost");
+  for (size_t i = 0; i < clips_.size(); ++i)
+    if (r = RenderClip(clips_[i], i); r.code) break;
+  if (progress_) progress_->Finish();
+  if (r.code) return r;
+
+  std::string error;
+  if (sheet_) {
+    if (!sheet_->Write(o_.sheet, &error)) return JobResult::Fail(kExitFailure, error);
+    written_.push_back("contact sheet " + o_.sheet);
+  }
+  if (session_.leaks.Total() > 0) {
+    std::fprintf(stderr, "vexhost: warning: '%s' left GL state behind %d time(s), %d kind(s) of leak (listed above)\n",
+                 session_.plugin.Info().name.c_str(), session_.leaks.Total(), session_.leaks.Distinct());
+    if (o_.strict) return JobResult::Fail(kExitFailure, "the plugin leaked GL state (--strict)");
+  }
+  if (!o_.quiet)
+    for (const std::string& line : written_) std::fprintf(stderr, "vexhost: wrote %s\n", line.c_str());
+  return JobResult::Ok();
+}
+
+JobResult RenderJob::RenderClip(const Clip& clip, size_t clipIndex) {
+  PluginLoader* plugin = &session_.plugin;
+  FrameSource& source = *input_.source;
+  if (clipIndex > 0 && !source.Rewind())
+    return JobResult::Fail(kExitUsage, "the input cannot be replayed for another variant");
+
+  ffgl::FFInstanceID instance = nullptr;
+  JobResult r = session_.Instantiate(plugin, &instance);
+  if (r.code) return r;
+  if (clipIndex == 0) {
+    // Display names need an instance (code 51); with them, every setting of every
+    // clip is checked before the first frame is rendered.
+    plugin->ReadDisplayNames(instance);
+    std::vector<Assignment> common = o_.sets;
+    std::vector<ParamValue> commonValues;
+    if (r = ResolveSettings(plugin->Info(), common, &commonValues); r.code) return r;
+    for (size_t i = 0; i < clips_.size(); ++i) {
+      std::vector<ParamValue> own;
+      if (!o_.variants.empty())
+        if (r = ResolveSettings(plugin->Info(), o_.variants[i].settings, &own); r.code) return r;
+      clips_[i].values = commonValues;
+      clips_[i].values.insert(clips_[i].values.end(), own.begin(), own.end());
+    }
+  }
+  if (r = session_.Apply(plugin, instance, clips_[clipIndex].values); r.code) return r;
+
+  std::unique_ptr<PngSequenceSink> pngs;
+  std::string error;
+  if (!o_.out.empty() && !o_.RawOut()) {
+    std::string folder = o_.out;
+    if (!clip.folder.empty()) folder += (folder.back() == '/' ? "" : "/") + clip.folder;
+    pngs = std::make_unique<PngSequenceSink>(folder, o_.background);
+    if (!pngs->Open(&error)) return JobResult::Fail(kExitFailure, error);
+  }
+
+  std::string rowLabel = clip.label;
+  if (rowLabel.empty()) {
+    rowLabel = plugin->Info().name;
+    for (const ParamValue& v : clips_[clipIndex].values) rowLabel += " " + v.name + "=" + v.shown;
+  }
+  std::vector<std::pair<Image, int>> inputTiles;
+  std::vector<std::pair<Image, int>> outputTiles;
+
+  int frame = 0;
+  for (; input_.frameCount < 0 || frame < input_.frameCount; ++frame) {
+    if (Interrupted()) return JobResult::Fail(kExitInterrupted, "interrupted");
+    Image in;
+    if (!source.Next(&in, &error)) {
+      if (!error.empty()) return JobResult::Fail(kExitFailure, error);
+      break;
+    }
+    if (!session_.runner.UploadInput(in, &error)) return JobResult::Fail(kExitFailure, error);
+    if (r = session_.RunFrame(plugin, instance, frame, o_.fps, o_.bpm); r.code) return r;
+    const Image out = session_.runner.ReadOutput();
+    if (pngs && !pngs->Write(frame, out, &error)) return JobResult::Fail(kExitFailure, error);
+    if (raw_ && !raw_->Write(frame, out, &error)) return JobResult::Fail(kExitFailure, error);
+    if (sheet_ && sheetFrames_.count(frame)) {
+      if (clipIndex == 0) inputTiles.emplace_back(Premultiply(in), frame);
+      outputTiles.emplace_back(out, frame);
+    }
+    ++framesDone_;
+    if (progress_) progress_->Update(framesDone_);
+  }
+  if (frame == 0) return JobResult::Fail(kExitFailure, source.Describe() + ": the input has no frames");
+  session_.Deinstantiate(plugin, instance);
+
+  if (sheet_) {
+    if (clipIndex == 0) {
+      sheet_->BeginRow("input: " + source.Describe());
+      for (auto& [image, index] : inputTiles) sheet_->AddTile(image, "#" + std::to_string(index));
+    }
+    sheet_->BeginRow(rowLabel);
+    for (auto& [image, index] : outputTiles) sheet_->AddTile(image, "#" + std::to_string(index));
+  }
+  if (pngs)
+    written_.push_back(std::to_string(pngs->Written()) + " frames of " + SizeText(input_.width, input_.height) +
+                       " to " + pngs->Folder() + "/");
+  if (raw_ && clipIndex + 1 == clips_.size())
+    written_.push_back(std::to_string(frame) + " raw frames of " + SizeText(input_.width, input_.height) +
+                       " to standard output");
+  return JobResult::Ok();
+}
+
+}  // namespace
+
+JobResult RunRender(const HostOptions& options) {
+  RenderJob job(options);
+  JobResult result = job.Run();
+  job.Close();
+  return result;
+}
+
+}  // namespace vexhost
