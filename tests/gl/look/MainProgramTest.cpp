@@ -1,0 +1,33 @@
+// The main program of DUDI_Lumenshade exactly as the kit hands it to the compiler.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "effects/DUDI_Lumenshade.h"
+#include "tests/support/GLTestContext.h"
+
+namespace vextest {
+namespace {
+
+using MainProgramTest = GLTest;
+
+TEST_F(MainProgramTest, CompilesAndLinksWithEveryParameterDeclared) {
+  vex::DUDI_Lumenshade effect;
+  const std::string fragment = effect.BuildFragmentSource();
+  ASSERT_EQ(effect.GetParams().size(), 21u);
+  for (const auto& p : effect.GetParams())
+    EXPECT_NE(fragment.find("uniform float " + p->GetName() + ";\n"), std::string::npos) << p->GetName();
+
+  std::string log;
+  const GLuint program = LinkProgram(effect.GetVertexSource(), fragment, &log);
+  ASSERT_NE(program, 0u) << "the main program does not build:\n" << log;
+  // Every parameter the look reads is live in the linked program.
+  for (const char* name : {"Mode", "Hue", "Density", "Glow", "Volume_3D", "Mix", "Scope", "Mask_Source",
+                           "Luma_Key", "Inertia", "Studio_3D", "Motion_Mode", "Motion"})
+    EXPECT_GE(glGetUniformLocation(program, name), 0) << name;
+  glDeleteProgram(program);
+}
+
+}  // namespace
+}  // namespace vextest
