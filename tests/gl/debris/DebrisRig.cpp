@@ -1,0 +1,205 @@
+#include "tests/gl/debris/DebrisRig.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "debris/debrisUpdate.glsl.h"
+#include "tests/support/GLTestContext.h"
+
+namespace debristest {
+
+Piece LivePiece(float x, float y, const vex::Material& mat) {
+  Piece p;
+  p.posX = x;
+  p.posY = y;
+  p.life = 1.0f;
+  p.size = 0.5f * (mat.mSizeMin + mat.mSizeMax);
+  p.lifeS = 1.0f;
+  return p;
+}
+
+std::array<float, 16> Piece::Flat() const {
+  std::array<float, 16> v;
+  std::memcpy(v.data(), this, sizeof(v));
+  return v;
+}
+
+void Piece::SetFlat(const std::array<float, 16>& v) { std::memcpy(static_cast<void*>(this), v.data(), sizeof(v)); }
+
+bool StateSet::Create() {
+  for (int t = 0; t < 4; ++t) {
+    vextest::Target target;
+    if (!target.Create(kPieces, 1, GL_RGBA32F)) {
+      target.Release();
+      Release();
+      return false;
+    }
+    fbo[t] = target.fbo;
+    texture[t] = target.texture;
+  }
+  Upload(Pieces(kPieces));
+  return true;
+}
+
+void StateSet::Release() {
+  for (int t = 0; t < 4; ++t) {
+    if (fbo[t]) glDeleteFramebuffers(1, &fbo[t]);
+    if (texture[t]) glDeleteTextures(1, &texture[t]);
+    fbo[t] = texture[t] = 0;
+  }
+}
+
+void StateSet::Upload(const Pieces& pieces) {
+  for (int t = 0; t < 4; ++t) {
+    std::vector<float> texels(kPieces * 4);
+    for (int i = 0; i < kPieces; ++i) std::copy_n(pieces[i].Flat().begin() + 4 * t, 4, &texels[4 * i]);
+    glBindTexture(GL_TEXTURE_2D, texture[t]);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPieces, 1, GL_RGBA, GL_FLOAT, texels.data());
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+Pieces StateSet::Download() const {
+  std::vector<std::array<float, 16>> flat(kPieces);
+  for (int t = 0; t < 4; ++t) {
+    std::vector<float> texels = vextest::ReadTextureFloat(texture[t], kPieces, 1);
+    for (int i = 0; i < kPieces; ++i) std::copy_n(&texels[4 * i], 4, flat[i].begin() + 4 * t);
+  }
+  Pieces pieces(kPieces);
+  for (int i = 0; i < kPieces; ++i) pieces[i].SetFlat(flat[i]);
+  return pieces;
+}
+
+static std::vector<float> Sample(int w, int h, const TexelFn& fn) {
+  std::vector<float> data(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      auto v = fn((x + 0.5f) / w, (y + 0.5f) / h);
+      std::copy(v.begin(), v.end(), &data[(static_cast<size_t>(y) * w + x) * 4]);
+    }
+  return data;
+}
+
+GLuint MakeFloatTexture(int w, int h, const TexelFn& fn) {
+  return vextest::MakeTextureFloat(w, h, Sample(w, h, fn), GL_RGBA32F);
+}
+
+GLuint MakeByteTexture(int w, int h, const TexelFn& fn) {
+  std::vector<float> f = Sample(w, h, fn);
+  std::vector<uint8_t> bytes(f.size());
+  for (size_t i = 0; i < f.size(); ++i)
+    bytes[i] = static_cast<uint8_t>(std::lround(std::clamp(f[i], 0.0f, 1.0f) * 255.0f));
+  return vextest::MakeTextureRGBA8(w, h, bytes);
+}
+
+void SetFloat(GLuint program, const char* name, float v) { glUniform1f(glGetUniformLocation(program, name), v); }
+void SetInt(GLuint program, const char* name, int v) { glUniform1i(glGetUniformLocation(program, name), v); }
+
+void DrawPass(GLuint program, GLuint fbo, int w, int h, const std::vector<GLuint>& units) {
+  glUseProgram(program);
+  for (size_t u = 0; u < units.size(); ++u) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u));
+    glBindTexture(GL_TEXTURE_2D, units[u]);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, w, h);
+  vextest::DrawFullscreenQuad();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  for (size_t u = 0; u < units.size(); ++u) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u));
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glUseProgram(0);
+}
+
+bool UpdateRig::Init(std::string* log) {
+  program_ = vextest::LinkProgram(vextest::FullscreenVertexSource(), vex::glsl::debrisUpdate, log);
+  if (!program_ || !sets_[0].Create() || !sets_[1].Create()) return false;
+  // Neutral inputs: an empty look and fields, no body motion.
+  SetLook(MakeByteTexture(64, 36, [](float, float) { return std::array<float, 4>{0, 0, 0, 0}; }));
+  SetPhys(MakeFloatTexture(480, 270, [](float, float) { return std::array<float, 4>{0, 0, 0, 0}; }));
+  SetField(MakeFloatTexture(480, 270, [](float, float) { return std::array<float, 4>{0, 0, 0, 0}; }));
+  SetMotion(MakeFloatTexture(480, 270, [](float, float) { return std::array<float, 4>{0, 0, 0, 0}; }));
+  return true;
+}
+
+void UpdateRig::Replace(GLuint& slot, GLuint texture) {
+  if (slot) glDeleteTextures(1, &slot);
+  slot = texture;
+}
+
+void UpdateRig::Release() {
+  if (program_) glDeleteProgram(program_);
+  program_ = 0;
+  sets_[0].Release();
+  sets_[1].Release();
+  Replace(look_, 0);
+  Replace(phys_, 0);
+  Replace(field_, 0);
+  Replace(motion_, 0);
+}
+
+Pieces UpdateRig::Step(const UpdateUniforms& u) {
+  glUseProgram(program_);
+  const char* samplers[] = {"fxTex", "s0Tex", "s1Tex", "s2Tex", "physTex", "fieldTex", "motionTex", "s3Tex"};
+  for (int s = 0; s < 8; ++s) SetInt(program_, samplers[s], s);
+  SetFloat(program_, "dt", u.dt);
+  SetFloat(program_, "amount", u.amount);
+  SetFloat(program_, "inertia", u.inertia);
+  SetFloat(program_, "seed", u.seed);
+  SetFloat(program_, "aspect", u.aspect);
+  SetFloat(program_, "useMotion", u.useMotion);
+  const vex::Material& m = u.mat;
+  SetFloat(program_, "mG", m.mG);
+  SetFloat(program_, "mTau", m.mTau);
+  SetFloat(program_, "mInherit", m.mInherit);
+  SetFloat(program_, "mPop", m.mPop);
+  SetFloat(program_, "mSpin", m.mSpin);
+  SetFloat(program_, "mLife", m.mLife);
+  SetFloat(program_, "mSizeMin", m.mSizeMin);
+  SetFloat(program_, "mSizeMax", m.mSizeMax);
+  SetFloat(program_, "mSpawn", m.mSpawn);
+  SetFloat(program_, "mDrip", m.mDrip);
+  SetFloat(program_, "mTurb", m.mTurb);
+  SetFloat(program_, "mSizeBy", m.mSizeBy);
+  SetFloat(program_, "mRest", m.mRest);
+  SetFloat(program_, "mFric", m.mFric);
+  SetFloat(program_, "mCollide", m.mCollide * u.collide);
+  SetFloat(program_, "mFloor", u.ground);
+
+  const StateSet& cur = sets_[current_];
+  const StateSet& next = sets_[1 - current_];
+  const std::vector<GLuint> units = {look_,  cur.texture[0], cur.texture[1], cur.texture[2],
+                                     phys_,  field_,         motion_,        cur.texture[3]};
+  for (int stage = 0; stage < 4; ++stage) {
+    glUseProgram(program_);
+    SetFloat(program_, "stage", static_cast<float>(stage));
+    DrawPass(program_, next.fbo[stage], kPieces, 1, units);
+  }
+  current_ = 1 - current_;
+  return GetPieces();
+}
+
+float SpawnWorld::LargeBlur(float v) const {
+  if (flatField) return 0.9f;
+  const float d = bodyAbove ? v - 0.5f : 0.5f - v;
+  return std::clamp(0.5f + 2.5f * d, 0.0f, 1.0f);
+}
+
+void BuildSpawnWorld(UpdateRig& rig, const SpawnWorld& w) {
+  rig.SetLook(MakeByteTexture(64, 36, [&](float u, float) {
+    const float a = u < 0.5f ? w.lookAlphaLeft : 0.0f;
+    return std::array<float, 4>{0.5f * a, 0.3f * a, 0.2f * a, a};
+  }));
+  rig.SetField(MakeFloatTexture(480, 270, [&](float, float v) {
+    const float b = w.LargeBlur(v);
+    const float inside = b > 0.5f ? 1.0f : 0.0f;
+    return std::array<float, 4>{inside, b, b, 0.5f};
+  }));
+  rig.SetPhys(MakeFloatTexture(480, 270, [&](float, float) { return std::array<float, 4>{w.bodyVelX, 0, 0, 0}; }));
+  rig.SetMotion(MakeFloatTexture(480, 270, [&](float, float) { return std::array<float, 4>{w.motion, 0, 0, 0}; }));
+}
+
+}  // namespace debristest
