@@ -10,6 +10,7 @@
 #include "host/ContactSheet.h"
 #include "host/HostSession.h"
 #include "host/Interrupt.h"
+#include "host/PngIo.h"
 #include "host/PngSequenceSink.h"
 #include "host/ProgressBar.h"
 #include "host/RawStdoutSink.h"
@@ -73,6 +74,10 @@ JobResult RenderJob::Prepare() {
     for (const Variant& v : o_.variants) clips_.push_back({v.label, v.folder, {}});
   }
   if (!o_.sheet.empty()) {
+    // The sheet's folder is made now, so a bad path fails before any rendering.
+    const size_t slash = o_.sheet.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakeDirectories(o_.sheet.substr(0, slash), &error))
+      return JobResult::Fail(kExitFailure, error);
     sheet_ = std::make_unique<ContactSheet>(o_.sheetTiles, o_.sheetWidth, o_.background);
     char fps[32];
     std::snprintf(fps, sizeof fps, "%g", o_.fps);
