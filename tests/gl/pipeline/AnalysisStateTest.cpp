@@ -1,0 +1,329 @@
+// The analysis side of a frame: warm-ups after creation and after an aspect change,
+// the step time, the conditions of the stabilisation stage, the sizes it works at,
+// the inertia low-pass for large renders, beatClock, the hooks, and that the
+// passes are wired so that the mask field really describes the input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/gl/pipeline/PipelineHarness.h"
+
+namespace {
+
+using namespace pipetest;
+
+class AnalysisStateTest : public PipelineTest {
+ protected:
+  void SetUp() override {
+    PipelineTest::SetUp();
+    fx = Instantiate<PassThroughProbe>(64, 36);
+    ASSERT_TRUE(fx);
+    host = &HostTarget(64, 36);
+    input = Input(64, 36, KeyedFigure(64, 36));
+  }
+  void TearDown() override {
+    Deinstantiate(fx);
+    PipelineTest::TearDown();
+  }
+
+  void Frame(const GLint* vp = nullptr) {
+    const GLint whole[4] = {0, 0, 64, 36};
+    ASSERT_EQ(RunFrame(*fx, host->fbo, vp ? vp : whole, &input), ffgl::FF_SUCCESS);
+    ASSERT_EQ(vextest::CheckHostState(host->fbo, vp ? vp : whole), "");
+  }
+
+  std::unique_ptr<PassThroughProbe> fx;
+  vextest::Target* host = nullptr;
+  ffgl::FFGLTextureStruct input{};
+};
+
+struct Warm {
+  float stabilise, field, motion, physics;
+};
+
+TEST_F(AnalysisStateTest, WarmIsZeroForExactlyTwoFramesAfterCreationAndAfterAnAspectChange) {
+  const Warm created[] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+  int frame = 0;
+  for (const Warm& w : created) {
+    SCOPED_TRACE(frame);
+    fx->SetTime(frame++ / 30.0);
+    Frame();
+    EXPECT_EQ(fx->Last().stabiliseWarm, w.stabilise);
+    EXPECT_EQ(fx->Last().fieldWarm, w.field);
+    EXPECT_EQ(fx->Last().motionWarm, w.motion);
+    EXPECT_EQ(fx->Last().physicsWarm, w.physics);
+  }
+  EXPECT_EQ(fx->Last().field, (vex::FrameSize{480, 270}));
+  EXPECT_NEAR(fx->Last().stepTime, 1.0f / 30.0f, 1e-6f);
+
+  // Portrait: the field set is rebuilt, its histories restart, the input's do not,
+  // and the gap is not taken as a step.
+  const ffgl::FFGLViewportStruct portrait{0, 0, 36, 64};
+  ASSERT_EQ(fx->Resize(&portrait), ffgl::FF_SUCCESS);
+  const GLint vp[4] = {0, 0, 36, 64};
+  const Warm resized[] = {{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1, 1}};
+  const float steps[] = {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 30.0f};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    fx->SetTime(frame++ / 30.0);
+    Frame(vp);
+    EXPECT_EQ(fx->Last().field, (vex::FrameSize{480, 853}));
+    EXPECT_EQ(fx->Last().stabiliseWarm, resized[i].stabilise);
+    EXPECT_EQ(fx->Last().fieldWarm, resized[i].field);
+    EXPECT_EQ(fx->Last().motionWarm, resized[i].motion);
+    EXPECT_EQ(fx->Last().physicsWarm, resized[i].physics);
+    EXPECT_NEAR(fx->Last().stepTime, steps[i], 1e-6f);
+  }
+}
+
+TEST_F(AnalysisStateTest, AResizeThatKeepsTheAspectKeepsTheHistories) {
+  Frame();
+  Frame();
+  Frame();
+  const ffgl::FFGLViewportStruct bigger{0, 0, 128, 72};
+  ASSERT_EQ(fx->Resize(&bigger), ffgl::FF_SUCCESS);
+  Frame();
+  EXPECT_EQ(fx->Last().field, (vex::FrameSize{480, 270}));
+  EXPECT_EQ(fx->Last().fieldWarm, 1.0f);
+  EXPECT_EQ(fx->Last().physicsWarm, 1.0f);
+}
+
+TEST_F(AnalysisStateTest, StepTimeFollowsTheHostClockAndTheSmoothingUsesThePreviousOne) {
+  struct Step {
+    double hostTime;
+    float stepTime;  // the one physics used in this frame
+  };
+  const Step steps[] = {{10.0, 1.0f / 60.0f},   // first frame: no previous time
+                        {10.0 + 1.0 / 30.0, 1.0f / 30.0f},
+                        {12.1, 1.0f / 15.0f},   // a 2 s jump is clamped
+                        {12.1, 1.0f / 60.0f},   // standing still
+                        {12.0, 1.0f / 60.0f},   // running backwards
+                        {12.0005, 1.0f / 240.0f}};
+  float previous = 1.0f / 60.0f;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.hostTime);
+    fx->SetTime(s.hostTime);
+    Frame();
+    EXPECT_NEAR(fx->Last().stepTime, s.stepTime, 1e-6f);
+    // amin = 1 - pow(0.9 * 0.8, 60 * previous step time)
+    const double c = std::pow(static_cast<double>(0.9f * 0.8f), static_cast<double>(60.0f * previous));
+    EXPECT_NEAR(fx->Last().stabiliseAmin, 1.0 - c, 1e-6);
+    EXPECT_NEAR(fx->Last().fieldAmin, 1.0 - c, 1e-6);
+    previous = s.stepTime;
+  }
+}
+
+struct StageCase {
+  const char* name;
+  float scope, edgeSmooth, motionMode, motion, maskSource;
+  bool stabilise, history;
+  float maskMode, stabiliseAmin, fieldAmin;  // -1: the pass did not run
+};
+
+TEST_F(AnalysisStateTest, StabilisationStageRunsWhenThereIsSomethingToSmoothOrTheRevealNeedsIt) {
+  const float amin = 1.0f - 0.72f;  // first frame: Edge_Smooth 0.8 at 1/60 s
+  const StageCase cases[] = {
+      {"defaults", 1, 0.8f, 0, 1, 0, true, false, 0, amin, amin},
+      {"full frame, no motion", 0, 0.8f, 0, 1, 0, false, false, 2, -1, amin},
+      {"full frame, motion", 0, 0.8f, 1, 1, 0, true, true, 2, amin, amin},
+      {"no smoothing", 1, 0.0f, 0, 1, 0, false, false, 0, -1, 1.0f},
+      {"no smoothing, motion: a plain copy", 1, 0.0f, 1, 1, 0, true, true, 0, 1.0f, 1.0f},
+      {"motion mode without strength", 1, 0.8f, 1, 0, 0, true, false, 0, amin, amin},
+      {"luma key", 1, 0.8f, 0, 1, 1, true, false, 1, amin, amin},
+      {"full frame overrides the luma key", 0, 0.8f, 0, 1, 1, false, false, 2, -1, amin},
+  };
+  for (const StageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto probe = Instantiate<PassThroughProbe>(64, 36);
+    ASSERT_TRUE(probe);
+    probe->Set("Scope", c.scope);
+    probe->Set("Edge_Smooth", c.edgeSmooth);
+    probe->Set("Motion_Mode", c.motionMode);
+    probe->Set("Motion", c.motion);
+    probe->Set("Mask_Source", c.maskSource);
+    const GLint vp[4] = {0, 0, 64, 36};
+    ASSERT_EQ(RunFrame(*probe, host->fbo, vp, &input), ffgl::FF_SUCCESS);
+    const vex::FrameRecord& rec = probe->Last();
+    EXPECT_EQ(rec.stabilise, c.stabilise);
+    EXPECT_EQ(rec.history, c.history);
+    EXPECT_EQ(rec.maskMode, c.maskMode);
+    EXPECT_NEAR(rec.stabiliseAmin, c.stabiliseAmin, 1e-6f);
+    EXPECT_NEAR(rec.fieldAmin, c.fieldAmin, 1e-6f);
+    EXPECT_EQ(probe->State().stabilisationActive, c.stabilise);
+    EXPECT_EQ(probe->State().historyActive, c.history);
+    if (c.stabilise) {
+      EXPECT_EQ(rec.pipelineInput, probe->State().stabilised.Current().Texture());
+    } else {
+      EXPECT_EQ(rec.pipelineInput, input.Handle);
+    }
+    EXPECT_EQ(probe->State().history.Exists(), c.history);
+    Deinstantiate(probe);
+  }
+}
+
+TEST_F(AnalysisStateTest, SwitchingTheRevealOnWarmsTheHistoryUpWithoutRestartingTheStabilisation) {
+  Frame();
+  Frame();
+  Frame();
+  ASSERT_EQ(fx->Last().stabiliseWarm, 1.0f);
+  fx->Set("Motion_Mode", 1.0f);
+  const float historyWarm[] = {0, 0, 1, 1};
+  for (float w : historyWarm) {
+    Frame();
+    EXPECT_TRUE(fx->Last().history);
+    EXPECT_EQ(fx->Last().historyWarm, w);
+    EXPECT_EQ(fx->Last().stabiliseWarm, 1.0f);
+  }
+
+  // Switching the reveal off keeps the stage running for the smoothing; on again,
+  // the history warms up once more.
+  fx->Set("Motion_Mode", 0.0f);
+  Frame();
+  EXPECT_FALSE(fx->Last().history);
+  EXPECT_TRUE(fx->Last().stabilise);
+  fx->Set("Motion_Mode", 1.0f);
+  Frame();
+  EXPECT_EQ(fx->Last().historyWarm, 0.0f);
+
+  // An idle stage restarts both warm-ups when it becomes active again.
+  fx->Set("Motion_Mode", 0.0f);
+  fx->Set("Scope", 0.0f);
+  Frame();
+  EXPECT_FALSE(fx->Last().stabilise);
+  EXPECT_FALSE(fx->State().stabilisationActive);
+  fx->Set("Scope", 1.0f);
+  Frame();
+  EXPECT_EQ(fx->Last().stabiliseWarm, 0.0f);
+}
+
+TEST_F(AnalysisStateTest, StabilisationWorksAtTheHardwareSizeCappedByAReducedRender) {
+  auto probe = Instantiate<PassThroughProbe>(64, 36);
+  ASSERT_TRUE(probe);
+  probe->Set("Motion_Mode", 1.0f);
+  ffgl::FFGLTextureStruct padded = InputWithHardware(64, 36, 128, 64, KeyedFigure(128, 64));
+  const GLint vp[4] = {0, 0, 64, 36};
+
+  ASSERT_EQ(RunFrame(*probe, host->fbo, vp, &padded), ffgl::FF_SUCCESS);
+  EXPECT_EQ(probe->Last().stabilisation, (vex::FrameSize{128, 64}));
+  EXPECT_EQ(probe->State().stabilised.Current().Width(), 128u);
+  EXPECT_EQ(probe->State().history.Current().Height(), 64u);
+  const auto maxUV = probe->MainUniform("maxUV");
+  EXPECT_FLOAT_EQ(maxUV[0], 0.5f);
+  EXPECT_FLOAT_EQ(maxUV[1], 36.0f / 64.0f);
+
+  // Half scale: the render is 32x18 and the stabilisation follows it; the history
+  // pair is dropped with the old size and made again at the new one.
+  probe->Set("Render_Scale", 3.0f);
+  ASSERT_EQ(RunFrame(*probe, host->fbo, vp, &padded), ffgl::FF_SUCCESS);
+  EXPECT_EQ(probe->Last().stabilisation, (vex::FrameSize{32, 18}));
+  EXPECT_EQ(probe->State().stabilised.Current().Width(), 32u);
+  EXPECT_EQ(probe->State().history.Current().Width(), 32u);
+  EXPECT_EQ(probe->Last().stabiliseWarm, 0.0f);
+  EXPECT_EQ(probe->Last().historyWarm, 0.0f);
+  Deinstantiate(probe);
+}
+
+TEST_F(AnalysisStateTest, AFailedHistoryProgramKeepsTheRevealOffButTheSmoothingOn) {
+  auto probe = Instantiate<PassThroughProbe>(64, 36);
+  ASSERT_TRUE(probe);
+  probe->State().overrides.history = "#version 410 core\nnot a program\n";
+  probe->Set("Motion_Mode", 1.0f);
+  const GLint vp[4] = {0, 0, 64, 36};
+  for (int frame = 0; frame < 3; ++frame) {
+    ASSERT_EQ(RunFrame(*probe, host->fbo, vp, &input), ffgl::FF_SUCCESS);
+    EXPECT_TRUE(probe->Last().stabilise);
+    EXPECT_FALSE(probe->Last().history);
+    EXPECT_TRUE(probe->State().historyFailed);
+    EXPECT_EQ(probe->State().historyCompileAttempts, 1);
+    EXPECT_FALSE(probe->State().history.Exists());
+    EXPECT_EQ(vextest::CheckHostState(host->fbo, vp), "");
+  }
+  Deinstantiate(probe);
+}
+
+TEST_F(AnalysisStateTest, InertiaLowPassRunsOnlyForLargeRenders) {
+  struct Case {
+    GLint w, h;
+    float inertia;
+    bool lowPass;
+    float pre;
+  };
+  for (const Case& c : {Case{2560, 1600, 1.0f, true, 1.0f}, Case{2000, 2000, 1.0f, false, 0.0f},
+                        Case{1920, 1080, 1.0f, false, 0.0f}, Case{2560, 1600, 0.0f, false, 1.0f}}) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " inertia " << c.inertia);
+    fx->Set("Render_Scale", 1.0f);  // Full: the render is the viewport
+    fx->Set("Inertia", c.inertia);
+    const GLint vp[4] = {0, 0, c.w, c.h};
+    Frame(vp);
+    EXPECT_EQ(fx->Last().render, (vex::FrameSize{c.w, c.h}));
+    EXPECT_EQ(fx->Last().inertiaLowPass, c.lowPass);
+    EXPECT_EQ(fx->Last().fxInertiaPre, c.pre);
+    EXPECT_EQ(fx->MainUniform("fxInertiaPre")[0], c.pre);
+  }
+}
+
+TEST_F(AnalysisStateTest, OffscreenFramesTellTheMainProgramTheirSize) {
+  fx->Set("Render_Scale", 3.0f);
+  Frame();
+  auto resolution = fx->MainUniform("resolution");
+  EXPECT_EQ(resolution[0], 32.0f);
+  EXPECT_EQ(resolution[1], 18.0f);
+  fx->Set("Render_Scale", 1.0f);
+  Frame();
+  resolution = fx->MainUniform("resolution");
+  EXPECT_EQ(resolution[0], 64.0f);  // the kit's value, the host size
+  EXPECT_EQ(resolution[1], 36.0f);
+}
+
+TEST_F(AnalysisStateTest, BeatClockCountsBarsWhenThePhaseWraps) {
+  struct Beat {
+    float phase, beatClock;
+  };
+  for (const Beat& b : {Beat{0.4f, 0.4f}, Beat{0.97f, 0.97f}, Beat{0.02f, 1.02f}, Beat{0.5f, 1.5f}, Beat{0.1f, 1.1f}}) {
+    fx->SetBeatInfo(128.0f, b.phase);
+    Frame();
+    EXPECT_NEAR(fx->Last().beatClock, b.beatClock, 1e-6f);
+  }
+}
+
+TEST_F(AnalysisStateTest, HooksRunInOrderWithTheirPromisedState) {
+  const GLint vp[4] = {4, 2, 56, 30};
+  Frame(vp);
+  Frame(vp);
+  EXPECT_EQ(fx->hooks, "ABCABC");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(fx->viewportAfterAnalysis[i], vp[i]);
+  EXPECT_EQ(static_cast<GLuint>(fx->programBeforeMain), fx->MainProgram());
+  EXPECT_EQ(static_cast<GLuint>(fx->maskUnitBeforeMain), fx->State().maskField.Current().Texture());
+  EXPECT_EQ(fx->maskUnitAfterMain, fx->maskUnitBeforeMain);
+}
+
+TEST_F(AnalysisStateTest, TheFieldsDescribeTheInput) {
+  Frame();
+  vex::FXPipelineState& st = fx->State();
+  const int h = 270;
+  const std::vector<float> mask = vextest::ReadTextureFloat(st.maskField.Current().Texture(), 480, h);
+  auto at = [&](const std::vector<float>& img, int x, int y, int c) {
+    return img[(static_cast<size_t>(y) * 480 + x) * 4 + c];
+  };
+  // Centre of the figure: fully covered, blurred channels high, luma present.
+  EXPECT_NEAR(at(mask, 240, 135, 0), 1.0f, 1e-3f);
+  EXPECT_GT(at(mask, 240, 135, 1), 0.95f);
+  EXPECT_GT(at(mask, 240, 135, 2), 0.6f);
+  EXPECT_GT(at(mask, 240, 135, 3), 0.3f);
+  // A corner: nothing at all, even in the wide blur.
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(at(mask, 5, 5, c), 0.0f) << c;
+  // The edge of the figure is soft in g and b while r is a hard 0 just outside.
+  const int outside = 345;  // about 15 field texels beyond the figure's edge at x = 330
+  EXPECT_EQ(at(mask, outside, 135, 0), 0.0f);
+  EXPECT_GT(at(mask, outside, 135, 2), 0.01f);
+
+  // The motion field stores this frame's luma for the next comparison; physics
+  // starts from rest.
+  const std::vector<float> motion = vextest::ReadTextureFloat(st.motionField.Current().Texture(), 480, h);
+  EXPECT_NEAR(at(motion, 240, 135, 2), at(mask, 240, 135, 3), 0.05f);
+  EXPECT_EQ(at(motion, 240, 135, 3), 1.0f);
+  const std::vector<float> phys = vextest::ReadTextureFloat(st.physics.Current().Texture(), 480, h);
+  for (float v : phys) ASSERT_EQ(v, 0.0f);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The GL life of instances: Init fails as a whole, Clean gives back every object,
+// a cleaned instance rebuilds itself to the same picture, many instances come and
+// go without a trace, and no frame leaves GL state behind for the host.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+#include "ffgl/ProgramCache.h"
+#include "framework/TargetPool.h"
+#include "tests/gl/pipeline/PipelineHarness.h"
+
+namespace {
+
+using namespace pipetest;
+
+class LifecycleTest : public PipelineTest {
+ protected:
+  void SetUp() override {
+    PipelineTest::SetUp();
+    ASSERT_EQ(vex::TargetPool::Size(), 0u);
+  }
+};
+
+TEST_F(LifecycleTest, AFailingInertiaProgramFailsInitAndLeavesNothing) {
+  const vextest::GLObjectCounts before = vextest::CountLiveObjects();
+  const size_t cached = ffglkit::ProgramCache::Size();
+
+  auto fx = std::make_unique<PassThroughProbe>();
+  fx->ResetParamsToDefaults();
+  fx->State().overrides.inertia = "#version 410 core\nvoid main() { undefined(); }\n";
+  const ffgl::FFGLViewportStruct viewport{0, 0, 64, 36};
+  EXPECT_EQ(fx->InitGL(&viewport), ffgl::FF_FAIL);
+  EXPECT_FALSE(fx->State().maskProgram.IsReady());  // compiled, then released by the teardown
+  EXPECT_FALSE(fx->State().physicsProgram.IsReady());
+  fx.reset();
+
+  EXPECT_EQ(vextest::CountLiveObjects(), before);
+  EXPECT_EQ(ffglkit::ProgramCache::Size(), cached);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(LifecycleTest, InitCompilesTheFrameworkProgramsButCreatesNoTarget) {
+  auto fx = Instantiate<PassThroughProbe>(64, 36);
+  ASSERT_TRUE(fx);
+  vex::FXPipelineState& st = fx->State();
+  for (const ffglkit::Shader* p : {&st.maskProgram, &st.blurProgram, &st.motionProgram, &st.physicsProgram,
+                                   &st.inputStabiliseProgram, &st.fieldStabiliseProgram, &st.inertiaProgram}) {
+    EXPECT_TRUE(p->IsReady());
+  }
+  EXPECT_FALSE(st.historyProgram.IsReady());
+  EXPECT_FALSE(st.copyProgram.IsReady());
+  EXPECT_FALSE(st.maskWork.Exists());
+  EXPECT_EQ(st.storedField, vex::FrameSize{});
+  Deinstantiate(fx);
+}
+
+TEST_F(LifecycleTest, CleanReleasesEverythingAndTheNextFrameRebuildsTheSamePicture) {
+  vextest::Target& host = HostTarget(64, 36);
+  const GLint vp[4] = {0, 0, 64, 36};
+  ffgl::FFGLTextureStruct input = Input(64, 36, KeyedFigure(64, 36));
+  const vextest::GLObjectCounts before = vextest::CountLiveObjects();
+
+  auto fresh = [&](const std::function<void(PassThroughProbe&)>& configure) {
+    auto fx = Instantiate<PassThroughProbe>(64, 36);
+    EXPECT_TRUE(fx);
+    configure(*fx);
+    EXPECT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
+    return fx;
+  };
+  auto halfWithReveal = [](PassThroughProbe& fx) {
+    fx.Set("Render_Scale", 3.0f);
+    fx.Set("Motion_Mode", 1.0f);
+  };
+
+  auto fx = fresh(halfWithReveal);
+  ASSERT_TRUE(fx);
+  const std::vector<uint8_t> first = host.ReadRGBA8();
+  ASSERT_TRUE(fx->State().copyProgram.IsReady());
+  ASSERT_TRUE(fx->State().historyProgram.IsReady());
+
+  ASSERT_EQ(fx->DeInitGL(), ffgl::FF_SUCCESS);
+  vex::FXPipelineState& st = fx->State();
+  EXPECT_EQ(vextest::CountLiveObjects(), before);
+  EXPECT_EQ(vex::TargetPool::Size(), 0u);
+  EXPECT_EQ(st.scaled, nullptr);
+  EXPECT_EQ(st.storedField, vex::FrameSize{});
+  EXPECT_EQ(st.storedStabilisation, vex::FrameSize{});
+  EXPECT_EQ(st.storedScaled, vex::FrameSize{});
+  EXPECT_FALSE(st.stabilisationActive);
+  EXPECT_FALSE(st.historyActive);
+  EXPECT_FALSE(st.copyProgram.IsReady());
+  EXPECT_FALSE(st.historyProgram.IsReady());
+
+  // A new context life: the first frame is the first frame of a new instance.
+  const ffgl::FFGLViewportStruct viewport{0, 0, 64, 36};
+  ASSERT_EQ(fx->InitGL(&viewport), ffgl::FF_SUCCESS);
+  glBindFramebuffer(GL_FRAMEBUFFER, host.fbo);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
+  EXPECT_EQ(fx->Last().route, vex::OutputRoute::kScaled);
+  EXPECT_TRUE(fx->Last().history);
+  EXPECT_EQ(fx->Last().fieldWarm, 0.0f);
+  EXPECT_EQ(host.ReadRGBA8(), first);
+  Deinstantiate(fx);
+  EXPECT_EQ(vextest::CountLiveObjects(), before);
+}
+
+TEST_F(LifecycleTest, FiftyInstanceLivesWithTwoAliveLeaveNoGLObjectBehind) {
+  vextest::Target& host = HostTarget(64, 36);
+  const GLint vp[4] = {0, 0, 64, 36};
+  ffgl::FFGLTextureStruct input = Input(64, 36, KeyedFigure(64, 36));
+  const vextest::GLObjectCounts before = vextest::CountLiveObjects();
+  const size_t cached = ffglkit::ProgramCache::Size();
+  // A host 30 times wider than tall keeps the analysis field at its minimum, 480x16,
+  // so the hundred-odd frames stay cheap on the software rasteriser.
+  constexpr uint32_t kHostW = 480;
+  constexpr uint32_t kHostH = 16;
+
+  // The first instance's first frame, for comparison with a late one.
+  std::vector<uint8_t> reference;
+  {
+    auto fx = Instantiate<PassThroughProbe>(kHostW, kHostH);
+    ASSERT_TRUE(fx);
+    ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
+    reference = host.ReadRGBA8();
+    Deinstantiate(fx);
+  }
+
+  std::deque<std::unique_ptr<PassThroughProbe>> alive;
+  for (int life = 0; life < 50; ++life) {
+    SCOPED_TRACE(life);
+    auto fx = Instantiate<PassThroughProbe>(kHostW, kHostH);
+    ASSERT_TRUE(fx);
+    // Vary what each instance needs: scaled route, reveal (lazy history program),
+    // debris (its own programs and the pooled effect target).
+    if (life % 2) fx->Set("Render_Scale", 3.0f);
+    if (life % 3 == 0) fx->Set("Motion_Mode", 1.0f);
+    if (life % 5 == 0) fx->Set("Material", 1.0f);
+    alive.push_back(std::move(fx));
+    for (auto& instance : alive) {
+      ASSERT_EQ(RunFrame(*instance, host.fbo, vp, &input), ffgl::FF_SUCCESS);
+      ASSERT_EQ(vextest::CheckHostState(host.fbo, vp), "");
+    }
+    if (alive.size() == 2) {
+      Deinstantiate(alive.front());
+      alive.pop_front();
+    }
+  }
+  for (auto& instance : alive) Deinstantiate(instance);
+
+  EXPECT_EQ(vextest::CountLiveObjects(), before);
+  EXPECT_EQ(vex::TargetPool::Size(), 0u);
+  EXPECT_EQ(ffglkit::ProgramCache::Size(), cached);
+
+  // And a new instance still draws exactly what the first one did.
+  auto late = Instantiate<PassThroughProbe>(kHostW, kHostH);
+  ASSERT_TRUE(late);
+  glBindFramebuffer(GL_FRAMEBUFFER, host.fbo);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ASSERT_EQ(RunFrame(*late, host.fbo, vp, &input), ffgl::FF_SUCCESS);
+  EXPECT_EQ(host.ReadRGBA8(), reference);
+  Deinstantiate(late);
+}
+
+struct StateCase {
+  const char* name;
+  std::function<void(PassThroughProbe&)> configure;
+  GLint viewport[4];
+};
+
+TEST_F(LifecycleTest, EveryFrameHandsTheHostItsStateBack) {
+  vextest::Target& host = HostTarget(96, 64);
+  ffgl::FFGLTextureStruct input = InputWithHardware(64, 36, 80, 40, KeyedFigure(80, 40));
+  const StateCase cases[] = {
+      {"direct", [](PassThroughProbe&) {}, {0, 0, 64, 36}},
+      {"direct, offset viewport", [](PassThroughProbe&) {}, {10, 12, 64, 36}},
+      {"half scale", [](PassThroughProbe& fx) { fx.Set("Render_Scale", 3.0f); }, {5, 7, 64, 36}},
+      {"three quarters", [](PassThroughProbe& fx) { fx.Set("Render_Scale", 2.0f); }, {0, 0, 96, 64}},
+      {"reveal", [](PassThroughProbe& fx) { fx.Set("Motion_Mode", 1.0f); }, {3, 3, 64, 36}},
+      {"full frame, no smoothing",
+       [](PassThroughProbe& fx) {
+         fx.Set("Scope", 0.0f);
+         fx.Set("Edge_Smooth", 0.0f);
+       },
+       {0, 0, 64, 36}},
+      {"debris", [](PassThroughProbe& fx) { fx.Set("Material", 1.0f); }, {8, 4, 64, 36}},
+      {"debris at half scale",
+       [](PassThroughProbe& fx) {
+         fx.Set("Material", 5.0f);
+         fx.Set("Render_Scale", 3.0f);
+       },
+       {8, 4, 64, 36}},
+      {"large render", [](PassThroughProbe& fx) { fx.Set("Render_Scale", 1.0f); }, {0, 0, 2560, 1600}},
+  };
+  for (const StateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto fx = Instantiate<PassThroughProbe>(64, 36);
+    ASSERT_TRUE(fx);
+    EXPECT_EQ(vextest::CheckHostState(0, nullptr), "");  // InitGL left nothing bound
+    c.configure(*fx);
+    for (int frame = 0; frame < 3; ++frame) {
+      fx->SetTime(frame / 60.0);
+      ASSERT_EQ(RunFrame(*fx, host.fbo, c.viewport, &input), ffgl::FF_SUCCESS);
+      EXPECT_EQ(vextest::CheckHostState(host.fbo, c.viewport), "") << "frame " << frame;
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "frame " << frame;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Deinstantiate(fx);
+    EXPECT_EQ(vextest::CheckHostState(0, nullptr), "");  // nor did DeInitGL
+  }
+  EXPECT_EQ(vex::TargetPool::Size(), 0u);
+}
+
+}  // namespace
