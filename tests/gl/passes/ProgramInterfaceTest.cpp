@@ -1,0 +1,59 @@
+// Every framework program links with the full-screen vertex program and declares
+// exactly the uniforms the pipeline sets for it: the kit ignores a name a program
+// does not use, so a misspelt uniform would silently leave a pass at 0.
+#include <algorithm>
+
+#include "shaders/blur.glsl.h"
+#include "shaders/copy.glsl.h"
+#include "shaders/fieldStabilize.glsl.h"
+#include "shaders/inertiaLowPass.glsl.h"
+#include "shaders/inputStabilize.glsl.h"
+#include "shaders/maskField.glsl.h"
+#include "shaders/motion.glsl.h"
+#include "shaders/motionHistory.glsl.h"
+#include "shaders/physics.glsl.h"
+#include "tests/gl/passes/PassHarness.h"
+
+namespace vextest {
+namespace {
+
+struct ProgramCase {
+  const char* name;
+  const char* source;
+  std::vector<std::string> uniforms;
+};
+void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramInterfaceTest : public PassTest, public ::testing::WithParamInterface<ProgramCase> {};
+
+TEST_P(ProgramInterfaceTest, DeclaresExactlyThePipelineUniforms) {
+  GLuint program = Program(GetParam().source);
+  ASSERT_NE(program, 0u);
+  std::vector<std::string> active = ActiveUniforms(program);
+  std::vector<std::string> expected = GetParam().uniforms;
+  std::sort(active.begin(), active.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(active, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameworkPrograms, ProgramInterfaceTest,
+    ::testing::Values(
+        ProgramCase{"maskField", vex::glsl::maskField, {"inputTexture", "maxUV", "fieldTexel", "maskMode", "lumaKey"}},
+        ProgramCase{"blur", vex::glsl::blur, {"src", "dir", "passIndex"}},
+        ProgramCase{"inputStabilize", vex::glsl::inputStabilize, {"inputTexture", "prevTex", "amin", "warm"}},
+        ProgramCase{"fieldStabilize", vex::glsl::fieldStabilize, {"curTex", "prevTex", "amin", "warm"}},
+        ProgramCase{
+            "motion", vex::glsl::motion, {"inputTexture", "prevTex", "maxUV", "fieldTexel", "sens", "decay", "warm"}},
+        ProgramCase{"motionHistory",
+                    vex::glsl::motionHistory,
+                    {"curTex", "prevTex", "histTex", "texel", "thr", "decay", "warm"}},
+        ProgramCase{"physics",
+                    vex::glsl::physics,
+                    {"fieldTex", "physTex", "physVTex", "fieldTexel", "dt", "warm", "inertia", "stage"}},
+        ProgramCase{"inertiaLowPass", vex::glsl::inertiaLowPass, {"physTex", "aspYX"}},
+        ProgramCase{"copy", vex::glsl::copy, {"src"}}),
+    [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vextest
