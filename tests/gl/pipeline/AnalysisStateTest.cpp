@@ -134,7 +134,7 @@ TEST_F(AnalysisStateTest, StabilisationStageRunsWhenThereIsSomethingToSmoothOrTh
   };
   for (const StageCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto probe = Instantiate<PassThroughProbe>(64, 36);
+    auto probe = Instantiate<PassThroughProbe>(480, 32);  // a small field is enough here
     ASSERT_TRUE(probe);
     probe->Set("Scope", c.scope);
     probe->Set("Edge_Smooth", c.edgeSmooth);

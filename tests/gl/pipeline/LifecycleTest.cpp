@@ -195,7 +195,9 @@ TEST_F(LifecycleTest, EveryFrameHandsTheHostItsStateBack) {
   };
   for (const StateCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto fx = Instantiate<PassThroughProbe>(64, 36);
+    // A wide host keeps the analysis field small (480x32); the frame viewports
+    // below are the host's business and independent of it.
+    auto fx = Instantiate<PassThroughProbe>(480, 32);
     ASSERT_TRUE(fx);
     EXPECT_EQ(vextest::CheckHostState(0, nullptr), "");  // InitGL left nothing bound
     c.configure(*fx);
