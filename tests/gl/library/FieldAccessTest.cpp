@@ -24,6 +24,7 @@ const std::vector<Vec4>& InputTexels() {
       {0.7f, 0.7f, 0.7f, 0.0f},      // transparent, carrying colour anyway
       {5e-5f, 5e-5f, 5e-5f, 5e-5f},  // straight white, but below the alpha threshold
       {0.02f, 0.02f, 0.02f, 0.5f},   // half-transparent dark
+      {0.0f, 0.0f, 0.0f, 1.0f},      // opaque black
   };
   return texels;
 }
@@ -65,19 +66,26 @@ TEST_F(FieldAccessTest, MaskAtFollowsScopeAndMaskSource) {
 
   struct Mode {
     const char* what;
-    float scope, maskSource;
+    float scope, maskSource, lumaKey;
   };
   const Mode modes[] = {
-      {"Full Frame, alpha", 0.0f, 0.0f}, {"Full Frame, luma", 0.0f, 1.0f}, {"Person, alpha", 1.0f, 0.0f},
-      {"Person, luma key", 1.0f, 1.0f},  {"Person, everything", 1.0f, 2.0f}, {"Person, 0.4 rounds to alpha", 1.0f, 0.4f},
-      {"Person, 1.4 rounds to luma", 1.0f, 1.4f},
+      {"Full Frame, alpha", 0.0f, 0.0f, 0.12f},
+      {"Full Frame, luma", 0.0f, 1.0f, 0.12f},
+      {"Person, alpha", 1.0f, 0.0f, 0.12f},
+      {"Person, luma key", 1.0f, 1.0f, 0.12f},
+      // A key this low would take black for the person: transparent taps must still not count.
+      {"Person, luma key 0.02", 1.0f, 1.0f, 0.02f},
+      {"Person, everything", 1.0f, 2.0f, 0.12f},
+      {"Person, 0.4 rounds to alpha", 1.0f, 0.4f, 0.12f},
+      {"Person, 1.4 rounds to luma", 1.0f, 1.4f, 0.12f},
   };
   for (const auto& mode : modes) {
     program.SetParam("Scope", mode.scope);
     program.SetParam("Mask_Source", mode.maskSource);
+    program.SetParam("Luma_Key", mode.lumaKey);
     const auto got = program.Eval(at);
     for (int i = 0; i < n; ++i) {
-      EXPECT_NEAR(got[i][3], ExpectedMask(texels[i], mode.scope, mode.maskSource, 0.12f), 1e-4f)
+      EXPECT_NEAR(got[i][3], ExpectedMask(texels[i], mode.scope, mode.maskSource, mode.lumaKey), 1e-4f)
           << mode.what << ", texel " << i;
       const auto s = Straight(texels[i]);
       for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[i][c], s[c], 1e-5f) << "srcRGB, texel " << i;
@@ -135,8 +143,10 @@ TEST_F(FieldAccessTest, AccessorsRepeatTheFrameEdgeOutsideZeroToOne) {
       {-0.5f, 0.25f, 0, 0}, {1.7f, 0.75f, 3, 1}, {0.375f, -2.0f, 1, 0},
       {0.625f, 5.0f, 2, 1}, {-3.0f, 9.0f, 0, 1}, {0.875f, 0.25f, 3, 0},
   };
-  // The input row has 8 texels, centred at x = (i + 0.5) / 8.
-  const Case inputCases[] = {{-1.0f, 0.5f, 0, 0}, {2.0f, 0.5f, 7, 0}, {0.3125f, -1.0f, 2, 0}, {0.6875f, 4.0f, 5, 0}};
+  // The input row has one texel per case of InputTexels, centred at x = (i + 0.5) / n.
+  const int n = input.width;
+  const Case inputCases[] = {
+      {-1.0f, 0.5f, 0, 0}, {2.0f, 0.5f, n - 1, 0}, {2.5f / n, -1.0f, 2, 0}, {5.5f / n, 4.0f, 5, 0}};
 
   std::vector<Vec4> a;
   std::vector<std::pair<const Image*, const Case*>> want;
@@ -159,6 +169,23 @@ TEST_F(FieldAccessTest, AccessorsRepeatTheFrameEdgeOutsideZeroToOne) {
       EXPECT_NEAR(got[i][c], w[c], 1e-5f) << names[static_cast<int>(a[i][2])] << " at (" << a[i][0] << ", "
                                           << a[i][1] << "), component " << c;
   }
+}
+
+TEST_F(FieldAccessTest, SrcPMReadsOnlyTheVisiblePartOfALargerTexture) {
+  // An 8x4 hardware texture holding a 6x2 picture; the margin is much brighter.
+  Image input(8, 4, {1, 1, 1, 1});
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 6; ++x) input.Set(x, y, {0.25f, 0.25f, 0.25f, 1});
+  ASSERT_TRUE(BuildProbe("fragColor = srcPM(A.xy);"));
+  program.BindImage(kInputUnit, input);
+  program.SetVec2("maxUV", 0.75f, 0.5f);
+  const auto got = program.Eval({{0.5f, 0.5f, 0, 0}, {1.0f, 0.5f, 0, 0}, {3.0f, 0.5f, 0, 0}, {0.5f, 7.0f, 0, 0},
+                                 {0.5f, 1.0f, 0, 0}});
+  EXPECT_NEAR(got[0][0], 0.25f, 1e-5f) << "inside";
+  EXPECT_NEAR(got[2][0], got[1][0], 1e-5f) << "beyond the right edge reads the edge";
+  EXPECT_NEAR(got[3][0], got[4][0], 1e-5f) << "beyond the top edge reads the edge";
+  EXPECT_LT(got[2][0], 0.9f) << "never the margin alone";
+  EXPECT_LT(got[3][0], 0.9f) << "never the margin alone";
 }
 
 TEST_F(FieldAccessTest, PhysicsHelpersInPSpaceScaleByAspectAndInertia) {
