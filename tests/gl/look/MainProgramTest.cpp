@@ -16,6 +16,11 @@ TEST_F(MainProgramTest, CompilesAndLinksWithEveryParameterDeclared) {
   vex::DUDI_Lumenshade effect;
   const std::string fragment = effect.BuildFragmentSource();
   ASSERT_EQ(effect.GetParams().size(), 21u);
+  // The look's text names neither the body's velocity nor the spring, so the whole
+  // look rides the body through the framework's displacement.
+  EXPECT_TRUE(effect.genericInertia());
+  EXPECT_TRUE(effect.make3D());
+  EXPECT_TRUE(effect.motionReveal());
   for (const auto& p : effect.GetParams())
     EXPECT_NE(fragment.find("uniform float " + p->GetName() + ";\n"), std::string::npos) << p->GetName();
 
