@@ -70,12 +70,16 @@ JobResult RunBench(const HostOptions& o) {
 
   std::vector<double> pluginMs, baseMs;
   const int total = o.warmup + o.benchFrames;
+  // Only the process call and the GPU work it queued are inside the measurement;
+  // the host's clear before it and its state check after it are not.
   auto timed = [&](PluginLoader* loader, ffgl::FFInstanceID instance, int frame, std::vector<double>* into) {
+    session.PrepareFrame(loader, instance, frame, o.fps, o.bpm);
     glFinish();
     const auto t0 = std::chrono::steady_clock::now();
-    JobResult fr = session.RunFrame(loader, instance, frame, o.fps, o.bpm);
+    JobResult fr = session.ProcessFrame(loader, instance, frame);
     glFinish();
     const auto t1 = std::chrono::steady_clock::now();
+    session.CheckFrame(loader, frame);
     if (into && fr.code == kExitOk) into->push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     return fr;
   };

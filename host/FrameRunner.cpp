@@ -114,7 +114,7 @@ void FrameRunner::BeginFrame() {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-bool FrameRunner::Process(PluginLoader* plugin, ffgl::FFInstanceID instance, LeakReport* leaks, const std::string& where) {
+bool FrameRunner::Process(PluginLoader* plugin, ffgl::FFInstanceID instance) {
   ffgl::FFGLTextureStruct texture{static_cast<uint32_t>(inputWidth_), static_cast<uint32_t>(inputHeight_),
                                   static_cast<uint32_t>(inputWidth_), static_cast<uint32_t>(inputHeight_), input_};
   ffgl::FFGLTextureStruct* inputs[1] = {&texture};
@@ -122,9 +122,7 @@ bool FrameRunner::Process(PluginLoader* plugin, ffgl::FFInstanceID instance, Lea
   record.numInputTextures = 1;
   record.inputTextures = inputs;
   record.HostFBO = framebuffer_;
-  const bool ok = plugin->Process(instance, &record);
-  if (leaks) leaks->Check(HostState(), where);
-  return ok;
+  return plugin->Process(instance, &record);
 }
 
 Image FrameRunner::ReadOutput() const {

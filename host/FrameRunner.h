@@ -41,8 +41,8 @@ class FrameRunner {
 
   // Binds the host framebuffer and viewport and clears it to transparent black.
   void BeginFrame();
-  // Runs process (17) with the input texture; checks the state afterwards.
-  bool Process(PluginLoader* plugin, ffgl::FFInstanceID instance, LeakReport* leaks, const std::string& where);
+  // Runs process (17) with the input texture and the host framebuffer.
+  bool Process(PluginLoader* plugin, ffgl::FFInstanceID instance);
   // Reads the framebuffer back: premultiplied RGBA8, top row first.
   Image ReadOutput() const;
 

@@ -66,17 +66,33 @@ JobResult HostSession::Apply(PluginLoader* loader, ffgl::FFInstanceID instance, 
   return JobResult::Ok();
 }
 
-JobResult HostSession::RunFrame(PluginLoader* loader, ffgl::FFInstanceID instance, long long frame, double fps,
-                                double bpm) {
+void HostSession::PrepareFrame(PluginLoader* loader, ffgl::FFInstanceID instance, long long frame, double fps,
+                               double bpm) {
   const double seconds = HostTimeOf(frame, fps);
   if (loader->Info().acceptsTime) loader->SetTime(instance, seconds);
   loader->SetBeatInfo(instance, static_cast<float>(bpm), BarPhaseAt(seconds, bpm));
   runner.BeginFrame();
-  if (!runner.Process(loader, instance, &leaks,
-                      "after process (code 17) of '" + loader->Info().name + "' at frame " + std::to_string(frame)))
+}
+
+JobResult HostSession::ProcessFrame(PluginLoader* loader, ffgl::FFInstanceID instance, long long frame) {
+  if (!runner.Process(loader, instance))
     return JobResult::Fail(kExitFailure,
                            "'" + loader->Info().name + "' failed to process frame " + std::to_string(frame) + " (code 17)");
   return JobResult::Ok();
+}
+
+void HostSession::CheckFrame(PluginLoader* loader, long long frame) {
+  leaks.Check(runner.HostState(),
+              "after process (code 17) of '" + loader->Info().name + "' at frame " + std::to_string(frame));
+}
+
+JobResult HostSession::RunFrame(PluginLoader* loader, ffgl::FFInstanceID instance, long long frame, double fps,
+                                double bpm) {
+  PrepareFrame(loader, instance, frame, fps, bpm);
+  JobResult r = ProcessFrame(loader, instance, frame);
+  // Checked also after a failed frame: a failure must not leave state behind either.
+  CheckFrame(loader, frame);
+  return r;
 }
 
 void HostSession::Close() {

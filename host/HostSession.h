@@ -37,8 +37,13 @@ class HostSession {
   void Deinstantiate(PluginLoader* loader, ffgl::FFInstanceID instance);
   // Sends resolved settings with code 8.
   JobResult Apply(PluginLoader* loader, ffgl::FFInstanceID instance, const std::vector<ParamValue>& values);
-  // One frame: time (20, when the plugin wants it), beat (38), then process (17).
+  // One frame: time (20, when the plugin wants it), beat (38), then process (17)
+  // into the cleared host framebuffer, and the state check.
   JobResult RunFrame(PluginLoader* loader, ffgl::FFInstanceID instance, long long frame, double fps, double bpm);
+  // The same in three steps, so a benchmark can time the process call alone.
+  void PrepareFrame(PluginLoader* loader, ffgl::FFInstanceID instance, long long frame, double fps, double bpm);
+  JobResult ProcessFrame(PluginLoader* loader, ffgl::FFInstanceID instance, long long frame);
+  void CheckFrame(PluginLoader* loader, long long frame);
 
   void Close();
 

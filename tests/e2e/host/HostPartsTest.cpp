@@ -51,6 +51,8 @@ struct ResolveCase {
   const char* shownOrError;
 };
 
+void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.name << "=" << c.value; }
+
 class ResolveParamTest : public ::testing::TestWithParam<ResolveCase> {};
 
 TEST_P(ResolveParamTest, FindsTheParameterAndChecksTheValue) {

@@ -24,6 +24,8 @@ struct LeakCase {
   const char* expected;  // fragment of the reported line
 };
 
+void PrintTo(const LeakCase& c, std::ostream* os) { *os << c.name; }
+
 const LeakCase kLeaks[] = {
     {"Program", [](const Scratch& s) { glUseProgram(s.program); }, "is current (expected 0)"},
     {"ActiveUnit", [](const Scratch&) { glActiveTexture(GL_TEXTURE3); }, "texture unit 3 is active"},

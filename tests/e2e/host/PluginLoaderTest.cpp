@@ -76,7 +76,8 @@ TEST_F(PluginLoaderTest, DrivesOneFrameWithTimeBeatAndSettingsAndReadsDisplayNam
   vexhost::LeakReport leaks;
   leaks.SetQuiet(true);
   runner.BeginFrame();
-  ASSERT_TRUE(runner.Process(&loader, instance, &leaks, "test"));
+  ASSERT_TRUE(runner.Process(&loader, instance));
+  leaks.Check(runner.HostState(), "after process");
   EXPECT_EQ(leaks.Total(), 0);
   const vexhost::Image out = runner.ReadOutput();
   EXPECT_NEAR(out.rgba[0], 0.6 * 255, 1.0);
@@ -111,7 +112,8 @@ TEST_F(PluginLoaderTest, RealEffectRendersAFrameWithoutLeakingState) {
     ASSERT_TRUE(runner.UploadInput(in, &error));
     loader.SetTime(instance, frame / 30.0);
     runner.BeginFrame();
-    ASSERT_TRUE(runner.Process(&loader, instance, &leaks, "after process"));
+    ASSERT_TRUE(runner.Process(&loader, instance));
+    leaks.Check(runner.HostState(), "after process");
     const auto out = runner.ReadOutput();
     covered = 0;
     for (size_t i = 3; i < out.rgba.size(); i += 4) covered += out.rgba[i] > 128;

@@ -28,6 +28,9 @@ struct BadCase {
   size_t completeFrames;      // frames that are fully written before the failure
 };
 
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<std::string> Render(const ScratchDir& d, std::vector<std::string> extra, const std::string& plugin) {
   std::vector<std::string> args = {"-s", "32x18", "-n", "3", "-o", d / "out", "--sheet", d / "out/sheet.png"};
   args.insert(args.end(), extra.begin(), extra.end());
