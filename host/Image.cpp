@@ -8,6 +8,25 @@ namespace vexhost {
 namespace {
 inline uint8_t MulDiv255(unsigned c, unsigned a) { return static_cast<uint8_t>((c * a + 127) / 255); }
 
+// Both conversions for every (colour, alpha) pair, computed once: a frame of video
+// is millions of channels, and table lookups keep the host's share of a frame small.
+struct AlphaTables {
+  uint8_t premultiply[256][256];
+  uint8_t unpremultiply[256][256];
+  AlphaTables() {
+    for (unsigned a = 0; a < 256; ++a)
+      for (unsigned c = 0; c < 256; ++c) {
+        premultiply[a][c] = MulDiv255(c, a);
+        // Colour above alpha is not a valid premultiplied value: saturate instead of wrapping.
+        unpremultiply[a][c] = a == 0 ? 0 : static_cast<uint8_t>(std::min((c * 255u + a / 2) / a, 255u));
+      }
+  }
+};
+const AlphaTables& Tables() {
+  static const AlphaTables tables;
+  return tables;
+}
+
 // The checkerboard's grey for a pixel: 8-pixel squares, light and dark, as image
 // editors show transparency.
 inline uint8_t CheckerGrey(int x, int y) { return (((x >> 3) ^ (y >> 3)) & 1) ? 153 : 204; }
@@ -15,25 +34,28 @@ inline uint8_t CheckerGrey(int x, int y) { return (((x >> 3) ^ (y >> 3)) & 1) ? 
 
 Image Premultiply(const Image& straight) {
   Image out = straight;
-  for (size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
-    const unsigned a = out.rgba[i + 3];
-    for (int c = 0; c < 3; ++c) out.rgba[i + c] = MulDiv255(out.rgba[i + c], a);
+  const AlphaTables& t = Tables();
+  uint8_t* p = out.rgba.data();
+  const size_t n = out.rgba.size() / 4;
+  for (size_t i = 0; i < n; ++i, p += 4) {
+    const uint8_t* row = t.premultiply[p[3]];
+    p[0] = row[p[0]];
+    p[1] = row[p[1]];
+    p[2] = row[p[2]];
   }
   return out;
 }
 
 Image Unpremultiply(const Image& premultiplied) {
   Image out = premultiplied;
-  for (size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
-    const unsigned a = out.rgba[i + 3];
-    for (int c = 0; c < 3; ++c) {
-      if (a == 0) {
-        out.rgba[i + c] = 0;
-      } else {
-        const unsigned v = (out.rgba[i + c] * 255u + a / 2) / a;
-        out.rgba[i + c] = static_cast<uint8_t>(std::min(v, 255u));
-      }
-    }
+  const AlphaTables& t = Tables();
+  uint8_t* p = out.rgba.data();
+  const size_t n = out.rgba.size() / 4;
+  for (size_t i = 0; i < n; ++i, p += 4) {
+    const uint8_t* row = t.unpremultiply[p[3]];
+    p[0] = row[p[0]];
+    p[1] = row[p[1]];
+    p[2] = row[p[2]];
   }
   return out;
 }
