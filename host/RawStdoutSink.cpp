@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace vexhost {
@@ -11,6 +12,16 @@ bool RawStdoutSink::Open(std::string* error) {
   if (isatty(fd_)) {
     *error = "standard output is a terminal; pipe the raw frames into a program (e.g. ffmpeg) or a file";
     return false;
+  }
+  if (fd_ == 1) {
+    std::fflush(stdout);
+    const int video = dup(1);
+    if (video < 0 || dup2(2, 1) < 0) {
+      *error = std::string("cannot set up standard output: ") + std::strerror(errno);
+      if (video >= 0) close(video);
+      return false;
+    }
+    fd_ = video;
   }
   return true;
 }

@@ -196,6 +196,17 @@ TEST(VexhostRender, RawFramesOnStandardInputComeBackUnchangedThroughAPassThrough
   EXPECT_LE(worst, 2) << "half-transparent colour after premultiply and back";
 }
 
+// Plugins may print on standard output (shader logs, say); with raw video there,
+// their text must not end up between the frames.
+TEST(VexhostRender, PluginOutputStaysOutOfTheRawVideoStream) {
+  ProcessOptions options;
+  options.env.push_back({"VEXFIXTURE_MODE", "chatty"});
+  const auto r = RunVexhost({"-s", "8x4", "-n", "3", "-o", "-", VEX_FIXTURE_FFGL_PATH}, options);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.size(), 3u * 8 * 4 * 4);
+  EXPECT_NE(r.err.find("fixture: processing a frame"), std::string::npos) << r.err;
+}
+
 TEST(VexhostRender, NumberedPngSequenceComesBackUnchangedThroughAPassThrough) {
   ScratchDir dir;
   std::vector<Image> inputs;
