@@ -39,6 +39,7 @@ JobResult RunBench(const HostOptions& o) {
     session.Close();
     return r;
   };
+  session.leaks.SetQuiet(o.quiet);
   JobResult r = session.LoadPlugin(&session.plugin, o.pluginPath);
   if (r.code) return fail(r);
   // The baseline: given explicitly it must load; the default one may be missing,
@@ -48,7 +49,7 @@ JobResult RunBench(const HostOptions& o) {
   if (!o.baseline.empty() || FileExists(baselinePath)) {
     if (r = session.LoadPlugin(&session.baseline, baselinePath); r.code) return fail(r);
     haveBaseline = true;
-  } else {
+  } else if (!o.quiet) {
     std::fprintf(stderr, "vexhost: warning: no pass-through baseline at %s (give --baseline); timing the plugin alone\n",
                  baselinePath.c_str());
   }

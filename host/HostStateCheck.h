@@ -34,7 +34,7 @@ class LeakReport {
   int Check(const HostGLState& expected, const std::string& where);
   int Total() const { return total_; }
   int Distinct() const { return static_cast<int>(seen_.size()); }
-  // Printer for new leaks (standard error by default).
+  // Quiet: count leaks without printing them (they still count for --strict).
   void SetQuiet(bool quiet) { quiet_ = quiet; }
 
  private:

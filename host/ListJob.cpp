@@ -9,6 +9,7 @@ namespace vexhost {
 
 JobResult RunList(const HostOptions& o) {
   HostSession session;
+  session.leaks.SetQuiet(o.quiet);
   JobResult r = session.LoadPlugin(&session.plugin, o.pluginPath);
   if (r.code) return r;
   // Without an instance the list is still right, only without display names, so

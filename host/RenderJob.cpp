@@ -52,6 +52,7 @@ class RenderJob {
 };
 
 JobResult RenderJob::Prepare() {
+  session_.leaks.SetQuiet(o_.quiet);
   JobResult r = session_.LoadPlugin(&session_.plugin, o_.pluginPath);
   if (r.code) return r;
   if (r = session_.StartGL(); r.code) return r;
@@ -108,8 +109,9 @@ JobResult RenderJob::Run() {
     written_.push_back("contact sheet " + o_.sheet);
   }
   if (session_.leaks.Total() > 0) {
-    std::fprintf(stderr, "vexhost: warning: '%s' left GL state behind %d time(s), %d kind(s) of leak (listed above)\n",
-                 session_.plugin.Info().name.c_str(), session_.leaks.Total(), session_.leaks.Distinct());
+    if (!o_.quiet)
+      std::fprintf(stderr, "vexhost: warning: '%s' left GL state behind %d time(s), %d kind(s) of leak (listed above)\n",
+                   session_.plugin.Info().name.c_str(), session_.leaks.Total(), session_.leaks.Distinct());
     if (o_.strict) return JobResult::Fail(kExitFailure, "the plugin leaked GL state (--strict)");
   }
   if (!o_.quiet)
