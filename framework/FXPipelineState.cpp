@@ -2,31 +2,34 @@
 
 namespace vex {
 
-namespace {
-
-// Targets are only ever created after their release, so a target that survived a
-// failed attempt is replaced rather than refused.
-bool Recreate(RenderTarget& target, int width, int height) {
-  target.Release();
-  return target.Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), GL_RGBA16F);
-}
-
-}  // namespace
-
 bool FXPipelineState::EnsureFieldSet(int fieldHeight, bool motionPass, bool genericInertia, bool* created) {
   if (created) *created = false;
   const FrameSize requested{kFieldWidth, fieldHeight};
   if (storedField == requested && maskWork.Exists() && maskBlur.Exists()) return true;
 
-  const int w = requested.width;
-  const int h = requested.height;
-  if (!Recreate(maskWork, w, h) || !Recreate(maskBlur, w, h) || !Recreate(maskField.copy[0], w, h) ||
-      !Recreate(maskField.copy[1], w, h)) {
+  // Targets are only ever created after their release, so a target that survived a
+  // failed attempt is replaced rather than refused.
+  int creation = 0;
+  auto recreate = [&](RenderTarget& target) {
+    target.Release();
+    if (creation++ == failFieldCreation) return false;
+    return target.Create(static_cast<uint32_t>(requested.width), static_cast<uint32_t>(requested.height),
+                         GL_RGBA16F);
+  };
+  // A set made only in part must not survive: its mask targets would already have
+  // the new size, and once the host went back to the stored size the check above
+  // would take the set as complete and draw into targets that do not exist.
+  auto fail = [&] {
+    ReleaseFieldSet();
     return false;
+  };
+
+  if (!recreate(maskWork) || !recreate(maskBlur) || !recreate(maskField.copy[0]) || !recreate(maskField.copy[1])) {
+    return fail();
   }
 
   if (motionPass) {
-    if (!Recreate(motionField.copy[0], w, h) || !Recreate(motionField.copy[1], w, h)) return false;
+    if (!recreate(motionField.copy[0]) || !recreate(motionField.copy[1])) return fail();
     // The trail starts from nothing rather than from whatever the driver left.
     motionField.copy[0].Clear();
     motionField.copy[1].Clear();
@@ -36,8 +39,8 @@ bool FXPipelineState::EnsureFieldSet(int fieldHeight, bool motionPass, bool gene
   // Velocities and displacements integrate from frame to frame, so they must start
   // at exactly zero.
   for (int i = 0; i < 2; ++i) {
-    if (!Recreate(physics.copy[i], w, h) || !Recreate(spring.copy[i], w, h)) return false;
-    if (i == 0 && genericInertia && !Recreate(inertia, w, h)) return false;
+    if (!recreate(physics.copy[i]) || !recreate(spring.copy[i])) return fail();
+    if (i == 0 && genericInertia && !recreate(inertia)) return fail();
     physics.copy[i].Clear();
     spring.copy[i].Clear();
   }
@@ -49,7 +52,7 @@ bool FXPipelineState::EnsureFieldSet(int fieldHeight, bool motionPass, bool gene
   return true;
 }
 
-void FXPipelineState::ReleaseTargets() {
+void FXPipelineState::ReleaseFieldSet() {
   maskWork.Release();
   maskBlur.Release();
   maskField.Release();
@@ -57,6 +60,10 @@ void FXPipelineState::ReleaseTargets() {
   physics.Release();
   spring.Release();
   inertia.Release();
+}
+
+void FXPipelineState::ReleaseTargets() {
+  ReleaseFieldSet();
   stabilised.Release();
   history.Release();
   storedField = {};

@@ -104,13 +104,18 @@ struct FXPipelineState {
   int copyCompileAttempts = 0;
 
   FragmentOverrides overrides;
+  // Tests only: the field set's creation with this number (0 the mask work target,
+  // counting in creation order) fails, as a driver out of memory would; -1 never.
+  int failFieldCreation = -1;
   FrameRecord last;
 
   // Makes sure the field-resolution set exists at 480 x fieldHeight. True when it
   // does; *created tells whether it was (re)created just now, which restarts every
-  // analysis history. On failure the stored size is left alone, so the next frame
-  // tries again from scratch.
+  // analysis history. On failure the stored size is left alone and no target of the
+  // set survives, so the next frame tries again from scratch.
   bool EnsureFieldSet(int fieldHeight, bool motionPass, bool genericInertia, bool* created);
+  // Releases every target of the field-resolution set; the stored size stays.
+  void ReleaseFieldSet();
   // Releases every framework target the state owns (not the pooled one) and zeroes
   // the stored sizes.
   void ReleaseTargets();

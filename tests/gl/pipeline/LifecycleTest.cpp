@@ -163,6 +163,42 @@ TEST_F(LifecycleTest, FiftyInstanceLivesWithTwoAliveLeaveNoGLObjectBehind) {
   Deinstantiate(late);
 }
 
+TEST_F(LifecycleTest, AFieldSetThatFailsHalfwayFailsTheFrameAndIsRebuiltWhole) {
+  vextest::Target& host = HostTarget(64, 36);
+  const GLint vp[4] = {0, 0, 64, 36};
+  ffgl::FFGLTextureStruct input = Input(64, 36, KeyedFigure(64, 36));
+  auto fx = Instantiate<PassThroughProbe>(480, 16);
+  ASSERT_TRUE(fx);
+  for (int frame = 0; frame < 3; ++frame) ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
+
+  // The host changes its aspect and the driver runs out of memory at the physics
+  // targets: the frame fails and the host's picture stays as it was.
+  const ffgl::FFGLViewportStruct taller{0, 0, 480, 32};
+  ASSERT_EQ(fx->Resize(&taller), ffgl::FF_SUCCESS);
+  fx->State().failFieldCreation = 6;
+  const std::vector<uint8_t> before = host.ReadRGBA8();
+  EXPECT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_FAIL);
+  EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
+  EXPECT_EQ(host.ReadRGBA8(), before);
+  fx->State().failFieldCreation = -1;
+
+  // Back at the old aspect, the set is made again as a whole and its histories
+  // restart; nothing is drawn into a target that does not exist.
+  const ffgl::FFGLViewportStruct wide{0, 0, 480, 16};
+  ASSERT_EQ(fx->Resize(&wide), ffgl::FF_SUCCESS);
+  fx->SetTime(5.0);
+  ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
+  EXPECT_EQ(fx->Last().field, (vex::FrameSize{480, 16}));
+  EXPECT_EQ(fx->State().physics.Current().Height(), 16u);
+  EXPECT_EQ(fx->State().maskWork.Height(), 16u);
+  EXPECT_EQ(fx->Last().fieldWarm, 0.0f);
+  EXPECT_EQ(fx->Last().physicsWarm, 0.0f);
+  EXPECT_EQ(fx->Last().stepTime, 1.0f / 60.0f);
+  EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  Deinstantiate(fx);
+}
+
 struct StateCase {
   const char* name;
   std::function<void(PassThroughProbe&)> configure;

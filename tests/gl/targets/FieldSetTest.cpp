@@ -115,6 +115,37 @@ TEST_F(FieldSetTest, ASizeThatCannotBeCreatedFailsAndKeepsTheStoredSize) {
   ExpectField(state.maskWork, 270);
 }
 
+TEST_F(FieldSetTest, ACreationThatFailsHalfwayLeavesNoPartOfTheSet) {
+  // Creation order: 0 mask work, 1 mask blur, 2-3 mask field, 4-5 motion field,
+  // 6 physics 0, 7 spring 0, 8 inertia, 9 physics 1, 10 spring 1.
+  const vextest::GLObjectCounts before = vextest::CountLiveObjects();
+  for (int failing : {1, 3, 5, 6, 8, 10}) {
+    SCOPED_TRACE(failing);
+    bool created = false;
+    ASSERT_TRUE(state.EnsureFieldSet(270, true, true, &created));
+    state.failFieldCreation = failing;
+    EXPECT_FALSE(state.EnsureFieldSet(853, true, true, &created));
+    EXPECT_FALSE(created);
+    EXPECT_EQ(state.storedField, (vex::FrameSize{480, 270}));
+    EXPECT_FALSE(state.maskWork.Exists());
+    EXPECT_FALSE(state.physics.copy[1].Exists());
+    state.failFieldCreation = -1;
+
+    // Back at the stored size the set is rebuilt whole: the mask targets made at
+    // the failed size must not pass for the complete set.
+    ASSERT_TRUE(state.EnsureFieldSet(270, true, true, &created));
+    EXPECT_TRUE(created);
+    for (const RenderTarget* t : {&state.maskWork, &state.maskBlur, &state.maskField.copy[0], &state.maskField.copy[1],
+                                  &state.motionField.copy[0], &state.motionField.copy[1], &state.physics.copy[0],
+                                  &state.physics.copy[1], &state.spring.copy[0], &state.spring.copy[1],
+                                  &state.inertia}) {
+      ExpectField(*t, 270);
+    }
+    state.ReleaseTargets();
+  }
+  EXPECT_EQ(vextest::CountLiveObjects(), before);
+}
+
 TEST_F(FieldSetTest, ReleaseTargetsLeavesNothingAndForgetsTheSizes) {
   const vextest::GLObjectCounts before = vextest::CountLiveObjects();
   bool created = false;
