@@ -153,14 +153,14 @@ std::string FolderNameFor(const std::string& label) {
   return out;
 }
 
-bool ParseVariant(const std::string& spec, Variant* variant, std::string* error) {
+bool ParseVariant(const std::string& text, Variant* variant, std::string* error) {
   Variant v;
-  std::string body = spec;
-  const size_t colon = spec.find(':');
-  const size_t eq = spec.find('=');
+  std::string body = text;
+  const size_t colon = text.find(':');
+  const size_t eq = text.find('=');
   if (colon != std::string::npos && (eq == std::string::npos || colon < eq)) {
-    v.label = spec.substr(0, colon);
-    body = spec.substr(colon + 1);
+    v.label = text.substr(0, colon);
+    body = text.substr(colon + 1);
   }
   // "LABEL:" alone renders the common settings under that label.
   size_t start = !v.label.empty() && body.empty() ? std::string::npos : 0;
@@ -169,7 +169,7 @@ bool ParseVariant(const std::string& spec, Variant* variant, std::string* error)
     const std::string item = body.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     Assignment a;
     if (!SplitAssignment(item, &a.name, &a.value)) {
-      *error = "--variant '" + spec + "': expected [LABEL:]NAME=VALUE[,NAME=VALUE...]";
+      *error = "--variant '" + text + "': expected [LABEL:]NAME=VALUE[,NAME=VALUE...]";
       return false;
     }
     v.settings.push_back(a);
@@ -396,7 +396,7 @@ Plugin settings
       --set NAME=VALUE    set a parameter before the first frame; NAME is the
                           name or the display name, VALUE a number or an
                           option's label (repeatable)
-      --variant SPEC      render the clip once more with extra settings:
+      --variant SETTINGS  render the clip once more with extra settings:
                           [LABEL:]NAME=VALUE[,NAME=VALUE...] (repeatable; each
                           goes to its own sub-folder and contact-sheet row)
       --wall-clock        do not set FX_DEMO_CLOCK=1 for the plugin (output then

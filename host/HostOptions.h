@@ -58,7 +58,7 @@ struct HostOptions {
 
 bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* error);
 // "[LABEL:]Name=Value[,Name=Value...]"
-bool ParseVariant(const std::string& spec, Variant* variant, std::string* error);
+bool ParseVariant(const std::string& text, Variant* variant, std::string* error);
 bool ParseBackground(const std::string& text, Background* background);
 // A file-system-safe folder name made from a label: letters, digits, '.', '_', '-'.
 std::string FolderNameFor(const std::string& label);

@@ -58,48 +58,48 @@ bool ExpandFramePattern(const std::string& pattern, long long number, std::strin
   return true;
 }
 
-bool IsFramePattern(const std::string& spec) {
+bool IsFramePattern(const std::string& input) {
   std::string ignored;
-  return ExpandFramePattern(spec, 0, &ignored);
+  return ExpandFramePattern(input, 0, &ignored);
 }
 
-bool PngSequenceSource::Open(const std::string& spec, std::string* error) {
-  spec_ = spec;
+bool PngSequenceSource::Open(const std::string& input, std::string* error) {
+  input_ = input;
   files_.clear();
   still_ = false;
   next_ = 0;
   struct stat st;
-  if (spec.find('%') != std::string::npos) {
+  if (input.find('%') != std::string::npos) {
     std::string probe;
-    if (!IsFramePattern(spec)) {
-      *error = spec + ": a frame pattern needs exactly one %d or %0Nd (write %% for a percent sign)";
+    if (!IsFramePattern(input)) {
+      *error = input + ": a frame pattern needs exactly one %d or %0Nd (write %% for a percent sign)";
       return false;
     }
     long long start = -1;
     for (long long s = 0; s <= 1 && start < 0; ++s) {
-      ExpandFramePattern(spec, s, &probe);
+      ExpandFramePattern(input, s, &probe);
       if (IsRegularFile(probe)) start = s;
     }
     if (start < 0) {
-      ExpandFramePattern(spec, 0, &probe);
-      *error = spec + ": no frames found (tried " + probe + " and the number 1)";
+      ExpandFramePattern(input, 0, &probe);
+      *error = input + ": no frames found (tried " + probe + " and the number 1)";
       return false;
     }
     for (long long n = start;; ++n) {
-      ExpandFramePattern(spec, n, &probe);
+      ExpandFramePattern(input, n, &probe);
       if (!IsRegularFile(probe)) break;
       files_.push_back(probe);
     }
-  } else if (stat(spec.c_str(), &st) != 0) {
-    *error = spec + ": " + std::strerror(errno);
+  } else if (stat(input.c_str(), &st) != 0) {
+    *error = input + ": " + std::strerror(errno);
     return false;
   } else if (S_ISDIR(st.st_mode)) {
-    DIR* dir = opendir(spec.c_str());
+    DIR* dir = opendir(input.c_str());
     if (!dir) {
-      *error = spec + ": " + std::strerror(errno);
+      *error = input + ": " + std::strerror(errno);
       return false;
     }
-    const std::string folder = spec.back() == '/' ? spec : spec + "/";
+    const std::string folder = input.back() == '/' ? input : input + "/";
     while (dirent* entry = readdir(dir)) {
       const std::string name = entry->d_name;
       // Hidden files include the host's own unfinished temporary files.
@@ -109,11 +109,11 @@ bool PngSequenceSource::Open(const std::string& spec, std::string* error) {
     closedir(dir);
     std::sort(files_.begin(), files_.end());
     if (files_.empty()) {
-      *error = spec + ": no .png files in this folder";
+      *error = input + ": no .png files in this folder";
       return false;
     }
   } else {
-    files_.push_back(spec);
+    files_.push_back(input);
     still_ = true;
   }
   return ReadPng(files_.front(), maxSide_, &first_, error);

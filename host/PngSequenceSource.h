@@ -15,7 +15,7 @@ class PngSequenceSource : public FrameSource {
   explicit PngSequenceSource(int maxSide) : maxSide_(maxSide) {}
   // Finds the files and reads the first one for the size; false with a reason when
   // there is nothing usable.
-  bool Open(const std::string& spec, std::string* error);
+  bool Open(const std::string& input, std::string* error);
 
   bool Next(Image* frame, std::string* error) override;
   bool Rewind() override {
@@ -24,13 +24,13 @@ class PngSequenceSource : public FrameSource {
   }
   int Width() const override { return first_.width; }
   int Height() const override { return first_.height; }
-  std::string Describe() const override { return spec_; }
+  std::string Describe() const override { return input_; }
   size_t FileCount() const { return files_.size(); }
   bool IsStill() const { return still_; }
 
  private:
   int maxSide_;
-  std::string spec_;
+  std::string input_;
   std::vector<std::string> files_;
   bool still_ = false;
   size_t next_ = 0;
@@ -41,6 +41,6 @@ class PngSequenceSource : public FrameSource {
 // literal percent sign. Returns false for anything else, so a file name can never
 // act as a format string.
 bool ExpandFramePattern(const std::string& pattern, long long number, std::string* out);
-bool IsFramePattern(const std::string& spec);
+bool IsFramePattern(const std::string& input);
 
 }  // namespace vexhost
