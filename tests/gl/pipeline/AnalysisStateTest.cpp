@@ -237,7 +237,18 @@ TEST_F(AnalysisStateTest, AFailedHistoryProgramKeepsTheRevealOffButTheSmoothingO
     EXPECT_EQ(probe->State().historyCompileAttempts, 1);
     EXPECT_FALSE(probe->State().history.Exists());
     EXPECT_EQ(vextest::CheckHostState(host->fbo, vp), "");
+    // A good text now would compile, but the failure holds until the context ends.
+    probe->State().overrides.history.clear();
   }
+
+  // A new context life gives the history program a new chance.
+  ASSERT_EQ(probe->DeInitGL(), ffgl::FF_SUCCESS);
+  EXPECT_FALSE(probe->State().historyFailed);
+  const ffgl::FFGLViewportStruct viewport{0, 0, 64, 36};
+  ASSERT_EQ(probe->InitGL(&viewport), ffgl::FF_SUCCESS);
+  ASSERT_EQ(RunFrame(*probe, host->fbo, vp, &input), ffgl::FF_SUCCESS);
+  EXPECT_TRUE(probe->Last().history);
+  EXPECT_EQ(probe->State().historyCompileAttempts, 2);
   Deinstantiate(probe);
 }
 

@@ -140,6 +140,37 @@ TEST_F(FrameRoutingTest, ReducedScalesDrawSmallerAndFillTheFrameViewport) {
   EXPECT_EQ(vex::TargetPool::Size(), 0u);
 }
 
+TEST_F(FrameRoutingTest, AutoScaleFollowsTheFrameViewport) {
+  // The host size is small and wide (a 480x16 field); only the frame viewport may
+  // decide the scale. The host framebuffer is smaller than the viewports: GL clips.
+  auto fx = Instantiate<PassThroughProbe>(480, 16);
+  ASSERT_TRUE(fx);
+  vextest::Target& host = HostTarget(64, 36);
+  ffgl::FFGLTextureStruct input = Input(64, 36, SolidRGBA8(64, 36, 40, 160, 220, 255));
+  struct Case {
+    GLint w, h;
+    float scale;
+    vex::FrameSize render;
+    OutputRoute route;
+  };
+  for (const Case& c : {Case{3840, 2160, 1.0f, {3840, 2160}, OutputRoute::kDirect},
+                        Case{4096, 2400, 0.9186f, {3762, 2205}, OutputRoute::kScaled},
+                        Case{7680, 4320, 0.5f, {3840, 2160}, OutputRoute::kScaled}}) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    const GLint vp[4] = {0, 0, c.w, c.h};
+    ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
+    const vex::FrameRecord& rec = fx->Last();
+    EXPECT_NEAR(rec.renderScale, c.scale, 1e-4f);
+    EXPECT_EQ(rec.render, c.render);
+    EXPECT_EQ(rec.route, c.route);
+    const vex::FrameSize drawn = c.route == OutputRoute::kDirect ? vex::FrameSize{c.w, c.h} : c.render;
+    EXPECT_EQ(rec.target, drawn);
+    EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
+    EXPECT_TRUE(Near(PixelAt(host.ReadRGBA8(), 64, 10, 10), {40, 160, 220, 255}, 1));
+  }
+  Deinstantiate(fx);
+}
+
 TEST_F(FrameRoutingTest, HalfScaleOfAUniformPictureIsExact) {
   auto fx = Instantiate<PassThroughProbe>(64, 36);
   ASSERT_TRUE(fx);

@@ -199,6 +199,41 @@ TEST_F(LifecycleTest, AFieldSetThatFailsHalfwayFailsTheFrameAndIsRebuiltWhole) {
   Deinstantiate(fx);
 }
 
+TEST_F(LifecycleTest, AHostThatReadsFromAnotherFramebufferGetsBothBindingsBack) {
+  vextest::Target& host = HostTarget(64, 36);
+  vextest::Target& source = HostTarget(64, 36);
+  ffgl::FFGLTextureStruct input = Input(64, 36, KeyedFigure(64, 36));
+  const GLint vp[4] = {0, 0, 64, 36};
+  struct Case {
+    const char* name;
+    float renderScale, material;
+  };
+  for (const Case& c : {Case{"direct", 1, 0}, Case{"half scale", 3, 0}, Case{"debris", 3, 1}}) {
+    SCOPED_TRACE(c.name);
+    auto fx = Instantiate<PassThroughProbe>(480, 16);
+    ASSERT_TRUE(fx);
+    fx->Set("Render_Scale", c.renderScale);
+    fx->Set("Material", c.material);
+    fx->Set("Motion_Mode", 1.0f);
+    for (int frame = 0; frame < 2; ++frame) {
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, host.fbo);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo);
+      glViewport(vp[0], vp[1], vp[2], vp[3]);
+      ffgl::FFGLTextureStruct* inputs[1] = {&input};
+      ffgl::ProcessOpenGLStruct record{1, inputs, host.fbo};
+      ASSERT_EQ(fx->ProcessOpenGL(&record), ffgl::FF_SUCCESS);
+      GLint draw = 0, read = 0;
+      glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+      glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+      EXPECT_EQ(static_cast<GLuint>(draw), host.fbo) << "frame " << frame;
+      EXPECT_EQ(static_cast<GLuint>(read), source.fbo) << "frame " << frame;
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "frame " << frame;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Deinstantiate(fx);
+  }
+}
+
 struct StateCase {
   const char* name;
   std::function<void(PassThroughProbe&)> configure;
