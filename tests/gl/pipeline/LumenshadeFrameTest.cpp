@@ -41,18 +41,22 @@ TEST_F(LumenshadeFrameTest, DefaultLookAtFullHDDrawsOnAndAroundTheFigureOnly) {
     const float dy = (v - 0.5f) / (0.36f + grow);
     return dx * dx + dy * dy <= 1.0f;
   };
-  int figure = 0, figureLit = 0, far = 0, farTransparent = 0;
-  for (int y = 0; y < kH; y += 4) {
-    for (int x = 0; x < kW; x += 4) {
+  int figure = 0, figureLit = 0, far = 0, farTransparent = 0, rim = 0, rimLit = 0;
+  for (int y = 0; y < kH; y += 2) {
+    for (int x = 0; x < kW; x += 2) {
       const float u = (x + 0.5f) / kW;
       const float v = (y + 0.5f) / kH;
       const auto p = PixelAt(out, kW, x, y);
       ASSERT_LE(p[0], p[3] + 1) << "not premultiplied at " << x << "," << y;
       ASSERT_LE(p[1], p[3] + 1);
       ASSERT_LE(p[2], p[3] + 1);
+      const bool lit = p[3] > 25 && p[0] + p[1] + p[2] > 30;
       if (inEllipse(u, v, 0.0f)) {
         ++figure;
-        if (p[3] > 25 && p[0] + p[1] + p[2] > 30) ++figureLit;
+        if (lit) ++figureLit;
+      } else if (inEllipse(u, v, 0.01f)) {
+        ++rim;
+        if (lit) ++rimLit;
       } else if (!inEllipse(u, v, 0.12f)) {
         ++far;
         if (p[3] <= 2) ++farTransparent;
@@ -65,6 +69,8 @@ TEST_F(LumenshadeFrameTest, DefaultLookAtFullHDDrawsOnAndAroundTheFigureOnly) {
   // one pixel in six; far from it there is nothing.
   EXPECT_GT(figureLit, figure / 10) << figureLit << " of " << figure;
   EXPECT_GT(farTransparent, far * 98 / 100) << farTransparent << " of " << far;
+  // The outline is a picture edge too: dots sparkle just outside the figure.
+  EXPECT_GT(rimLit, rim / 40) << rimLit << " of " << rim;
   // The host's marker colour is gone from the frame: the look covered the viewport.
   int marker = 0;
   for (size_t i = 0; i < out.size(); i += 4)
