@@ -246,5 +246,64 @@ TEST_F(VolumeLightingTest, Make3DPMTubeTakesTheLooksColourOrTheInputsOrGrey) {
   EXPECT_GT(got[2][1], 2.0f * got[2][0]) << cases[2].what;
 }
 
+TEST_F(VolumeLightingTest, Make3DPMReliefTurnsTheBodyTowardsTheKeyLightInProportionToRelief) {
+  // No tube and no shadow: only the relief lighting acts.
+  ASSERT_TRUE(BuildProbe("fragColor = make3DPM(A, B.xy, B.z, 0.0, 0.0);"));
+  program.BindImage(kMaskUnit, DiscField());
+  const float d = 0.21f * 0.70710678f;
+  const Vec4 upperLeft{0.5f - d, 0.5f + d, 0, 0}, lowerRight{0.5f + d, 0.5f - d, 0, 0};
+  const Vec4 grey{0.5f, 0.5f, 0.5f, 1.0f}, orange{0.45f, 0.2f, 0.05f, 0.5f};
+  auto with = [](Vec4 at, float relief) { return Vec4{at[0], at[1], relief, 0}; };
+  const std::vector<Vec4> looks = {grey, grey, grey, grey, orange};
+  const auto got = program.Eval(looks, {with(upperLeft, 0.9f), with(lowerRight, 0.9f), with(upperLeft, 0.0f),
+                                        with(lowerRight, 0.0f), with(upperLeft, 0.0f)});
+  // The key light comes from the upper left: the slope that faces it is brighter.
+  EXPECT_GT(got[0][0], got[1][0] + 0.1f) << "relief 0.9";
+  // Without relief the lit colour has no weight and the look passes unchanged.
+  for (int i = 2; i < 5; ++i)
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(got[i][c], looks[i][c], 1e-6f) << "relief 0, case " << i;
+}
+
+TEST_F(VolumeLightingTest, Make3DPMTubeTintIsTakenALittleInsideTheOutline) {
+  ASSERT_TRUE(BuildProbe("fragColor = make3DPM(A, B.xy, 0.9, 0.6, 0.0);"));
+  // The wide mask rises to the right, through the tube's contour 0.57 at x = 0.5:
+  // the body lies to the right of the probe point.
+  Image field(64, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float b = std::min(std::max(0.57f + 2.0f * ((x + 0.5f) / 64 - 0.5f), 0.0f), 1.0f);
+      field.Set(x, y, {1, 1, b, 0});
+    }
+  program.BindImage(kMaskUnit, field);
+  // The input is blue on the outline and outside it, red from 0.0075 inside on:
+  // only a read 0.015 towards the body sees red.
+  Image input(400, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 400; ++x) input.Set(x, y, (x + 0.5f) / 400 >= 0.5075f ? Vec4{1, 0, 0, 1} : Vec4{0, 0, 1, 1});
+  program.BindImage(kInputUnit, input);
+
+  const Vec4 at{0.5f, 0.5f, 0, 0};
+  struct Case {
+    const char* what;
+    Vec4 look;
+    int strong, weak;  // the channel that must dominate, and one that must not
+  };
+  const Case cases[] = {
+      {"transparent look: the input's colour inside", {0, 0, 0, 0}, 0, 2},
+      {"faint green look (coverage 0.2): still the input's", {0, 0.2f, 0, 0.2f}, 0, 1},
+      {"green look at coverage 0.3: its own colour", {0, 0.3f, 0, 0.3f}, 1, 0},
+  };
+  std::vector<Vec4> looks, where;
+  for (const auto& c : cases) {
+    looks.push_back(c.look);
+    where.push_back(at);
+  }
+  const auto got = program.Eval(looks, where);
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_GT(got[i][3], 0.99f) << cases[i].what << ": the tube covers";
+    EXPECT_GT(got[i][cases[i].strong], 3.0f * got[i][cases[i].weak]) << cases[i].what;
+  }
+}
+
 }  // namespace
 }  // namespace vextest

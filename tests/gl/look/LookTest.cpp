@@ -200,6 +200,87 @@ TEST_F(LookTest, DotsLightTheCellsWhoseHashClearsTheDensityThreshold) {
   }
 }
 
+TEST_F(LookTest, BothDrawsTheDotsOverTheFill) {
+  program.BindImage(kInputUnit, Stripes());
+  program.SetParam("Mode", 2.0f);
+  program.SetParam("Density", 1.0f);
+  const float time = 0.3f;
+  program.SetFloat("time", time);
+  const Rgb gc = HueRGB(0.36f, 0.85f);
+  const Image out = program.Draw(kW, kH);
+  int dots = 0, fill = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 4; x < kW - 4; ++x) {
+      const float h = hashref::Hash21(std::floor((x + 0.5f) / 2.0f) + std::floor(time * 8.0f),
+                                      std::floor((y + 0.5f) / 2.0f) + std::floor(time * 8.0f));
+      if (h > 0.99f || std::fabs(h - 0.5f) < 0.01f) continue;
+      const Vec4 got = out.At(x, y);
+      Rgb want;
+      float a;
+      if (h > 0.5f) {
+        // A lit cell replaces the fill's colour by the dot's and covers fully.
+        want = {std::min(1.2f * gc.r, 1.0f), std::min(1.2f * gc.g, 1.0f), std::min(1.2f * gc.b, 1.0f)};
+        a = 1.0f;
+        ++dots;
+      } else {
+        // Elsewhere the fill of a fully masked picture: ramp times the tone of the
+        // black or white stripe, at coverage 0.95.
+        const float L = (x / 4) % 2 ? 1.0f : 0.0f;
+        const float tone = (0.15f + 0.85f * (1.0f - Y(y))) * (0.4f + 0.6f * L);
+        want = {gc.r * tone, gc.g * tone, gc.b * tone};
+        a = 0.95f;
+        ++fill;
+      }
+      ASSERT_NEAR(got[3], a, 1e-5f) << "pixel " << x << "," << y;
+      ASSERT_NEAR(got[0], want.r * a, 1e-4f) << "pixel " << x << "," << y;
+      ASSERT_NEAR(got[1], want.g * a, 1e-4f) << "pixel " << x << "," << y;
+      ASSERT_NEAR(got[2], want.b * a, 1e-4f) << "pixel " << x << "," << y;
+    }
+  EXPECT_GT(dots, 100);
+  EXPECT_GT(fill, 100);
+}
+
+// A soft round body; flat (every channel 1) in its middle.
+Image DiscField(int w, int h) {
+  Image img(w, h);
+  auto smooth = [](float a, float b, float x) {
+    const float t = std::min(std::max((x - a) / (b - a), 0.0f), 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float dx = (x + 0.5f) / w - 0.5f, dy = (y + 0.5f) / h - 0.5f;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      const float r = d < 0.3f ? 1.0f : 0.0f;
+      img.Set(x, y, {r, smooth(0.35f, 0.2f, d), smooth(0.45f, 0.1f, d), 0.5f * r});
+    }
+  return img;
+}
+
+TEST_F(LookTest, Volume3DShadesTheLookOnTheBodyAndNotWhereItIsFlat) {
+  program.BindImage(kInputUnit, Image(kW, kH, {0.6f, 0.6f, 0.6f, 1.0f}));
+  program.BindImage(kMaskUnit, DiscField(kW, kH));
+  program.SetParam("Scope", 0.0f);  // the fill covers the frame, so every pixel has a colour to shade
+  program.SetParam("Mode", 0.0f);
+  program.SetParam("Glow", 0.0f);
+  program.SetParam("Volume_3D", 0.0f);
+  const Image flat = program.Draw(kW, kH);
+  program.SetParam("Volume_3D", 0.001f);
+  const Image threshold = program.Draw(kW, kH);
+  program.SetParam("Volume_3D", 1.0f);
+  const Image shaded = program.Draw(kW, kH);
+  for (size_t i = 0; i < flat.rgba.size(); ++i) ASSERT_EQ(threshold.rgba[i], flat.rgba[i]) << "value " << i;
+
+  float most = 0.0f;
+  for (size_t i = 0; i < flat.rgba.size(); ++i) most = std::max(most, std::fabs(shaded.rgba[i] - flat.rgba[i]));
+  EXPECT_GT(most, 0.05f) << "the body's slopes are shaded";
+  // The middle of the body is flat and fully inside: unchanged.
+  for (int c = 0; c < 4; ++c) EXPECT_NEAR(shaded.At(kW / 2, kH / 2)[c], flat.At(kW / 2, kH / 2)[c], 1e-5f);
+  // Coverage is the look's, whatever the shading.
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) ASSERT_EQ(shaded.At(x, y)[3], flat.At(x, y)[3]) << "pixel " << x << "," << y;
+}
+
 TEST_F(LookTest, HueWrapsSoZeroAndOneAreTheSameRed) {
   program.BindImage(kInputUnit, Image(kW, kH, {0.6f, 0.6f, 0.6f, 1.0f}));
   program.SetParam("Scope", 0.0f);

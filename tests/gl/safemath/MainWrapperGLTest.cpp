@@ -2,6 +2,8 @@
 // common library: inertia displacement, studio lighting hook and motion reveal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -70,6 +72,25 @@ class MainWrapperGL : public vextest::GLTest {
     for (GLuint t : textures_) glDeleteTextures(1, &t);
   }
 
+  // A texture of w x h texels, each from f(u, v) at its centre, sampled with
+  // nearest filtering so that a step stays a sharp step between two texels.
+  template <typename F>
+  GLuint SteppedTexture(int w, int h, F f) {
+    std::vector<float> px;
+    px.reserve(static_cast<size_t>(4 * w * h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::array<float, 4> v = f((x + 0.5f) / w, (y + 0.5f) / h);
+        px.insert(px.end(), v.begin(), v.end());
+      }
+    textures_.push_back(vextest::MakeTextureFloat(w, h, px));
+    glBindTexture(GL_TEXTURE_2D, textures_.back());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return textures_.back();
+  }
+
   GLuint ConstantTexture(float r, float g, float b, float a) {
     std::vector<float> px(4 * 4 * 4);
     for (size_t i = 0; i < px.size(); i += 4) {
@@ -84,7 +105,7 @@ class MainWrapperGL : public vextest::GLTest {
 
   // Composes with the given defines, draws once and returns the RGBA32F pixels.
   std::vector<float> Draw(const vex::CompositionSettings& settings, const Uniforms& u, GLuint phys,
-                          GLuint inertia, GLuint reveal, GLuint input) {
+                          GLuint inertia, GLuint reveal, GLuint input, int w = kW, int h = kH) {
     const std::string fragment = kPreamble + vex::ComposeMainCode(kEffect, settings, kCommon);
     std::string log;
     const GLuint program = vextest::LinkProgram(kVertex, fragment, &log);
@@ -92,13 +113,13 @@ class MainWrapperGL : public vextest::GLTest {
     if (!program) return {};
 
     vextest::Target target;
-    EXPECT_TRUE(target.Create(kW, kH, GL_RGBA32F));
+    EXPECT_TRUE(target.Create(w, h, GL_RGBA32F));
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-    glViewport(0, 0, kW, kH);
+    glViewport(0, 0, w, h);
     glUseProgram(program);
     auto loc = [&](const char* name) { return glGetUniformLocation(program, name); };
     glUniform2f(loc("maxUV"), kMaxUV[0], kMaxUV[1]);
-    glUniform2f(loc("resolution"), static_cast<float>(kW), static_cast<float>(kH));
+    glUniform2f(loc("resolution"), static_cast<float>(w), static_cast<float>(h));
     glUniform1f(loc("Inertia"), u.inertia);
     glUniform1f(loc("fxInertiaPre"), u.pre);
     glUniform1f(loc("Studio_3D"), u.studio);
@@ -212,6 +233,111 @@ TEST_F(MainWrapperGL, StudioLightingAndMotionReveal) {
       for (int ch = 0; ch < 4; ++ch) EXPECT_NEAR(px[4 * i + ch], c.expected[ch], 1e-5f) << c.what << " ch " << ch;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+float Smoothstep(float a, float b, float x) {
+  const float t = std::min(std::max((x - a) / (b - a), 0.0f), 1.0f);
+  return t * t * (3.0f - 2.0f * t);
+}
+
+// The spring displacement is averaged over nine taps on a disc. A field that steps
+// from 0 to 0.03 across the middle of the frame, along y in its x component and
+// along x in its y component, tells near each step which taps fall on which side:
+// the taps' angles, radii, on-screen roundness and weights all show in the result,
+// and so do the cap and the fade at rest.
+TEST_F(MainWrapperGL, SpringDisplacementIsTheWeightedMeanOfNineTapsOnARoundDisc) {
+  constexpr int w = 640, h = 360;
+  constexpr float kStep = 0.03f;
+  const GLuint phys = SteppedTexture(1024, 1024, [](float u, float v) {
+    return std::array<float, 4>{0.0f, 0.0f, v >= 0.5f ? kStep : 0.0f, u >= 0.5f ? kStep : 0.0f};
+  });
+  const GLuint still = ConstantTexture(0, 0, 0, 0);
+  Uniforms u;
+  u.inertia = 1.0f;
+  const std::vector<float> px = Draw({true, false, false}, u, phys, still, still, still, w, h);
+  ASSERT_EQ(px.size(), static_cast<size_t>(4 * w * h));
+
+  int checked = 0, partial = 0, wrong = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float u0 = (x + 0.5f) / w, v0 = (y + 0.5f) / h;
+      float sx = 0.0f, sy = 0.0f;
+      bool onStep = false;
+      for (int k = 0; k < 9; ++k) {
+        const float weight = k == 0 ? 2.0f : 1.0f;
+        const float angle = 2.39996f * k;
+        const float radius = k == 0 ? 0.0f : 0.04f * std::sqrt(k / 8.0f);
+        const float pu = u0 + std::cos(angle) * radius * h / w;
+        const float pv = v0 + std::sin(angle) * radius;
+        // A tap right on a step may round to either side.
+        if (std::fabs(pu - 0.5f) < 1e-4f || std::fabs(pv - 0.5f) < 1e-4f) onStep = true;
+        sx += weight * (pv >= 0.5f ? kStep : 0.0f);
+        sy += weight * (pu >= 0.5f ? kStep : 0.0f);
+      }
+      if (onStep) continue;
+      if ((sx > 0.0f && sx < 10.0f * kStep) || (sy > 0.0f && sy < 10.0f * kStep)) ++partial;
+      float dx = sx / 10.0f, dy = sy / 10.0f;
+      const float dl = std::hypot(dx, dy);
+      const float keep = (dl > 0.02f ? 0.02f / dl : 1.0f) * Smoothstep(0.0015f, 0.005f, dl);
+      dx *= keep;
+      dy *= keep;
+      const float* p = &px[4 * (y * w + x)];
+      const float wantX = (u0 - dx) * kMaxUV[0], wantY = (v0 - dy) * kMaxUV[1];
+      ++checked;
+      if (std::fabs(p[0] - wantX) > 2e-5f || std::fabs(p[1] - wantY) > 2e-5f) {
+        if (++wrong <= 5)
+          ADD_FAILURE() << "pixel " << x << "," << y << ": displaced to (" << p[0] << ", " << p[1]
+                        << "), expected (" << wantX << ", " << wantY << ")";
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "of " << checked << " pixels";
+  // Enough pixels see taps on both sides of a step for the pattern to matter.
+  EXPECT_GT(partial, 10000);
+}
+
+// The low-passed displacement is a field over the frame and is read at the frame
+// position; the motion history lives in the input texture's own coordinates and is
+// read at i_uv, like the input. With maxUV (0.5, 0.75) the two positions differ
+// over most of the frame.
+TEST_F(MainWrapperGL, EachFieldIsReadInItsOwnCoordinates) {
+  const GLuint phys = ConstantTexture(0, 0, 0, 0);
+  const GLuint input = ConstantTexture(0.2f, 0.3f, 0.4f, 0.5f);
+
+  // Both steps lie on texel boundaries: 40 / 64 and 36 / 64, 52 / 64.
+  const GLuint lowPassed = SteppedTexture(64, 64, [](float u, float) {
+    return std::array<float, 4>{u >= 0.625f ? 0.01f : 0.0f, 0.0f, 0.0f, 1.0f};
+  });
+  const GLuint stillHistory = ConstantTexture(0, 0, 0, 0);
+  Uniforms displaced;
+  displaced.inertia = 1.0f;
+  displaced.pre = 1.0f;
+  const std::vector<float> moved = Draw({true, false, false}, displaced, phys, lowPassed, stillHistory, input);
+  ASSERT_EQ(moved.size(), static_cast<size_t>(4 * kW * kH));
+  for (int x = 0; x < kW; ++x) {
+    const float u0 = (x + 0.5f) / kW;
+    const float shift = u0 >= 0.625f ? 0.01f : 0.0f;
+    EXPECT_NEAR(moved[4 * ((kH / 2) * kW + x)], (u0 - shift) * kMaxUV[0], 2e-5f) << "inertiaField, column " << x;
+  }
+
+  // Motion everywhere inside the visible part of the input texture, none beyond.
+  const GLuint history = SteppedTexture(64, 64, [](float u, float v) {
+    return std::array<float, 4>{u < 0.5625f && v < 0.8125f ? 1.0f : 0.0f, 0.0f, 0.0f, 1.0f};
+  });
+  Uniforms reveal;
+  reveal.motionMode = 1.0f;
+  reveal.motion = 1.0f;
+  reveal.paintWhite = 1.0f;
+  const std::vector<float> shown = Draw({false, false, true}, reveal, phys, lowPassed, history, input);
+  ASSERT_EQ(shown.size(), static_cast<size_t>(4 * kW * kH));
+  int sourcePixels = 0;
+  for (size_t i = 0; i < shown.size(); i += 4)
+    if (shown[i] < 0.5f) ++sourcePixels;
+  EXPECT_EQ(sourcePixels, 0) << "the whole visible picture moves, so the effect shows everywhere";
 }
 
 }  // namespace
