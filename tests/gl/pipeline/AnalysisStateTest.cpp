@@ -4,7 +4,9 @@
 // passes are wired so that the mask field really describes the input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "tests/gl/pipeline/PipelineHarness.h"
 
@@ -194,6 +196,79 @@ TEST_F(AnalysisStateTest, SwitchingTheRevealOnWarmsTheHistoryUpWithoutRestarting
   fx->Set("Scope", 1.0f);
   Frame();
   EXPECT_EQ(fx->Last().stabiliseWarm, 0.0f);
+}
+
+TEST_F(AnalysisStateTest, TheHistoryPassIsWarmOnlyWhenBothItsCounterAndTheStabilisationsAreDone) {
+  auto probe = Instantiate<PassThroughProbe>(480, 16);
+  ASSERT_TRUE(probe);
+  probe->Set("Motion_Mode", 1.0f);
+  const GLint vp[4] = {0, 0, 64, 36};
+  ASSERT_EQ(RunFrame(*probe, host->fbo, vp, &input), ffgl::FF_SUCCESS);
+  ASSERT_TRUE(probe->Last().history);
+  struct Case {
+    int stabilise, history;  // counters before the frame
+    float warm;
+  };
+  // The stabilisation counter counts as pass 1 of the same frame leaves it.
+  for (const Case& c : {Case{2, 0, 0.0f}, Case{1, 0, 1.0f}, Case{0, 1, 0.0f}, Case{0, 0, 1.0f}}) {
+    SCOPED_TRACE(testing::Message() << c.stabilise << " " << c.history);
+    probe->State().stabiliseWarmup = c.stabilise;
+    probe->State().historyWarmup = c.history;
+    ASSERT_EQ(RunFrame(*probe, host->fbo, vp, &input), ffgl::FF_SUCCESS);
+    EXPECT_TRUE(probe->Last().history);
+    EXPECT_EQ(probe->Last().historyWarm, c.warm);
+    EXPECT_EQ(probe->State().stabiliseWarmup, std::max(0, c.stabilise - 1));
+    EXPECT_EQ(probe->State().historyWarmup, std::max(0, c.history - 1));
+  }
+  Deinstantiate(probe);
+}
+
+TEST_F(AnalysisStateTest, TheMainPassSeesEveryAnalysisResultOnItsUnit) {
+  auto probe = Instantiate<PassThroughProbe>(480, 16);
+  ASSERT_TRUE(probe);
+  vex::FXPipelineState& st = probe->State();
+  const GLint small[4] = {0, 0, 64, 36};
+  const GLint large[4] = {0, 0, 2560, 1600};  // clipped by the 64x36 host framebuffer
+  probe->Set("Render_Scale", 1.0f);
+  struct Step {
+    const char* name;
+    float motionMode;
+    const GLint* vp;
+    bool reveal;  // the history pair exists
+    bool inertia;
+  };
+  // The reveal stays bound once the history pair exists, also in frames whose
+  // history pass did not run.
+  for (const Step& s : {Step{"no reveal yet", 0, small, false, false}, Step{"reveal", 1, small, true, false},
+                        Step{"reveal off, pair kept", 0, small, true, false},
+                        Step{"large render", 0, large, true, true}}) {
+    SCOPED_TRACE(s.name);
+    probe->Set("Motion_Mode", s.motionMode);
+    ASSERT_EQ(RunFrame(*probe, host->fbo, s.vp, &input), ffgl::FF_SUCCESS);
+    EXPECT_EQ(probe->Last().history, s.motionMode > 0.5f);
+    const GLint* units = probe->unitsBeforeMain;
+    EXPECT_EQ(probe->activeUnitBeforeMain, 0);
+    EXPECT_EQ(static_cast<GLuint>(units[0]), probe->Last().pipelineInput);
+    EXPECT_EQ(static_cast<GLuint>(units[1]), st.maskField.Current().Texture());
+    EXPECT_EQ(static_cast<GLuint>(units[3]), st.motionField.Current().Texture());
+    EXPECT_EQ(static_cast<GLuint>(units[5]), st.physics.Current().Texture());
+    EXPECT_EQ(static_cast<GLuint>(units[6]), s.reveal ? st.history.Current().Texture() : 0u);
+    EXPECT_EQ(static_cast<GLuint>(units[15]), s.inertia ? st.inertia.Texture() : 0u);
+    for (int unit : {2, 4, 7, 8, 14}) EXPECT_EQ(units[unit], 0) << "unit " << unit;
+    // Each sampler of the main program names its unit.
+    const GLuint program = probe->MainProgram();
+    for (const auto& [name, unit] : {std::pair{"inputTexture", 0}, std::pair{"maskField", 1},
+                                     std::pair{"motionField", 3}, std::pair{"physField", 5},
+                                     std::pair{"revealField", 6}, std::pair{"inertiaField", 15}}) {
+      const GLint loc = glGetUniformLocation(program, name);
+      if (loc < 0) continue;  // not used by this program
+      GLint value = -1;
+      glGetUniformiv(program, loc, &value);
+      EXPECT_EQ(value, unit) << name;
+    }
+    EXPECT_EQ(vextest::CheckHostState(host->fbo, s.vp), "");
+  }
+  Deinstantiate(probe);
 }
 
 TEST_F(AnalysisStateTest, StabilisationWorksAtTheHardwareSizeCappedByAReducedRender) {

@@ -63,9 +63,15 @@ class Probe : public Base {
   void BeforeMainDraw() override {
     hooks += "B";
     glGetIntegerv(GL_CURRENT_PROGRAM, &programBeforeMain);
-    glActiveTexture(GL_TEXTURE1);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &maskUnitBeforeMain);
-    glActiveTexture(GL_TEXTURE0);
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    activeUnitBeforeMain = active - GL_TEXTURE0;
+    for (int unit = 0; unit < 16; ++unit) {
+      glActiveTexture(GL_TEXTURE0 + unit);
+      glGetIntegerv(GL_TEXTURE_BINDING_2D, &unitsBeforeMain[unit]);
+    }
+    glActiveTexture(static_cast<GLenum>(active));
+    maskUnitBeforeMain = unitsBeforeMain[1];
   }
   void AfterMainDraw() override {
     hooks += "C";
@@ -78,6 +84,8 @@ class Probe : public Base {
   GLint viewportAfterAnalysis[4] = {0, 0, 0, 0};
   GLint programBeforeMain = 0;
   GLint maskUnitBeforeMain = 0;
+  GLint unitsBeforeMain[16] = {};  // the 2D texture on each unit as the main draw sees it
+  GLint activeUnitBeforeMain = -1;
   GLint maskUnitAfterMain = 0;
 };
 
