@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -268,6 +269,89 @@ TEST_F(AnalysisStateTest, TheMainPassSeesEveryAnalysisResultOnItsUnit) {
     }
     EXPECT_EQ(vextest::CheckHostState(host->fbo, s.vp), "");
   }
+  Deinstantiate(probe);
+}
+
+// A uniform of a framework program as the last draw left it; NaN in x when the
+// program does not use it.
+std::array<float, 2> ProgramUniform(const ffglkit::Shader& program, const char* name) {
+  std::array<float, 4> v = {std::nanf(""), 0.0f, 0.0f, 0.0f};
+  const GLint loc = glGetUniformLocation(program.GetGLID(), name);
+  if (loc >= 0) glGetUniformfv(program.GetGLID(), loc, v.data());
+  return {v[0], v[1]};
+}
+
+TEST_F(AnalysisStateTest, EveryPassGetsItsUniformsFromTheParametersAndTheRightStepTime) {
+  auto probe = Instantiate<PassThroughProbe>(480, 16);
+  ASSERT_TRUE(probe);
+  probe->Set("Motion_Mode", 1.0f);
+  probe->Set("Motion_Sens", 0.3f);
+  probe->Set("Motion_Decay", 0.5f);
+  probe->Set("Edge_Smooth", 0.5f);
+  probe->Set("Mask_Source", 1.0f);
+  probe->Set("Luma_Key", 0.2f);
+  probe->Set("Inertia", 1.5f);
+  probe->Set("Render_Scale", 1.0f);
+  ffgl::FFGLTextureStruct padded = InputWithHardware(64, 36, 80, 40, KeyedFigure(80, 40));
+  const GLint small[4] = {0, 0, 64, 36};
+  const GLint large[4] = {0, 0, 2560, 1600};  // clipped by the 64x36 host framebuffer
+  // Steps: 1/60 (first frame), 1/30, then 1/20. The last frame's smoothing and
+  // decays use 1/30, its physics 1/20.
+  for (double t : {10.0, 10.0 + 1.0 / 30.0}) {
+    probe->SetTime(t);
+    ASSERT_EQ(RunFrame(*probe, host->fbo, small, &padded), ffgl::FF_SUCCESS);
+  }
+  probe->SetTime(10.0 + 1.0 / 30.0 + 1.0 / 20.0);
+  ASSERT_EQ(RunFrame(*probe, host->fbo, large, &padded), ffgl::FF_SUCCESS);
+  ASSERT_TRUE(probe->Last().inertiaLowPass);
+
+  const vex::FXPipelineState& st = probe->State();
+  const float previousStep = 60.0f * (1.0f / 30.0f);
+  const float amin = 1.0f - static_cast<float>(std::pow(0.45, previousStep));
+  const float decay = static_cast<float>(std::pow(0.5, previousStep));
+  struct Expect {
+    const ffglkit::Shader* program;
+    const char* name;
+    std::array<float, 2> value;  // the second component only for vectors
+  };
+  const float fieldTexelY = 1.0f / 16.0f;
+  const float maxUV[2] = {64.0f / 80.0f, 36.0f / 40.0f};
+  const Expect expected[] = {
+      {&st.inputStabiliseProgram, "amin", {amin, 0}},
+      {&st.historyProgram, "texel", {1.0f / 80.0f, 1.0f / 40.0f}},
+      {&st.historyProgram, "thr", {0.14f - 0.11f * 0.3f, 0}},
+      {&st.historyProgram, "decay", {decay, 0}},
+      {&st.maskProgram, "maxUV", {maxUV[0], maxUV[1]}},
+      {&st.maskProgram, "fieldTexel", {1.0f / 480.0f, fieldTexelY}},
+      {&st.maskProgram, "maskMode", {1.0f, 0}},
+      {&st.maskProgram, "lumaKey", {0.2f, 0}},
+      {&st.blurProgram, "dir", {0.0f, fieldTexelY}},  // the vertical pass drew last
+      {&st.blurProgram, "passIndex", {1.0f, 0}},
+      {&st.fieldStabiliseProgram, "amin", {amin, 0}},
+      {&st.motionProgram, "maxUV", {maxUV[0], maxUV[1]}},
+      {&st.motionProgram, "fieldTexel", {1.0f / 480.0f, fieldTexelY}},
+      {&st.motionProgram, "sens", {0.3f, 0}},
+      {&st.motionProgram, "decay", {decay, 0}},
+      {&st.physicsProgram, "fieldTexel", {1.0f / 480.0f, fieldTexelY}},
+      {&st.physicsProgram, "dt", {1.0f / 20.0f, 0}},
+      {&st.physicsProgram, "inertia", {1.5f, 0}},
+      {&st.physicsProgram, "stage", {1.0f, 0}},
+      {&st.inertiaProgram, "aspYX", {1600.0f / 2560.0f, 0}},
+  };
+  for (const Expect& e : expected) {
+    const std::array<float, 2> v = ProgramUniform(*e.program, e.name);
+    EXPECT_NEAR(v[0], e.value[0], 1e-5f) << e.name;
+    EXPECT_NEAR(v[1], e.value[1], 1e-5f) << e.name;
+  }
+  // By the third frame every warm-up has run out.
+  for (const Expect& e : {Expect{&st.inputStabiliseProgram, "warm", {1, 0}}, Expect{&st.historyProgram, "warm", {1, 0}},
+                          Expect{&st.fieldStabiliseProgram, "warm", {1, 0}}, Expect{&st.motionProgram, "warm", {1, 0}},
+                          Expect{&st.physicsProgram, "warm", {1, 0}}}) {
+    EXPECT_EQ(ProgramUniform(*e.program, e.name)[0], 1.0f) << e.name;
+  }
+  const auto mainMaxUV = probe->MainUniform("maxUV");
+  EXPECT_FLOAT_EQ(mainMaxUV[0], maxUV[0]);
+  EXPECT_FLOAT_EQ(mainMaxUV[1], maxUV[1]);
   Deinstantiate(probe);
 }
 
