@@ -234,6 +234,91 @@ TEST_F(LifecycleTest, AHostThatReadsFromAnotherFramebufferGetsBothBindingsBack) 
   }
 }
 
+// An effect that handles motion itself (its own Motion_Sens) and reads the body
+// velocity (so no generic inertia): the framework runs without the motion pass,
+// the reveal and the inertia low-pass.
+class OwnMotionEffect : public vex::FXBase {
+ public:
+  OwnMotionEffect() {
+    AddRange("Motion_Sens", 0.5f, 0.0f, 1.0f);
+    SetupEffect(
+        "void main()\n"
+        "{\n"
+        "    vec2 uv = i_uv / maxUV;\n"
+        "    fragColor = srcPM(uv) + vec4(bodyVel(uv), 0.0, 0.0) * 0.0;\n"
+        "}\n",
+        0, 0, 0);
+  }
+};
+
+TEST_F(LifecycleTest, AnEffectWithoutTheMotionGroupOrGenericInertiaRunsWithoutThem) {
+  vextest::Target& host = HostTarget(64, 36);
+  ffgl::FFGLTextureStruct input = Input(64, 36, KeyedFigure(64, 36));
+  const vextest::GLObjectCounts before = vextest::CountLiveObjects();
+  auto fx = Instantiate<Probe<OwnMotionEffect>>(480, 16);
+  ASSERT_TRUE(fx);
+  ASSERT_FALSE(fx->motionPassEnabled());
+  ASSERT_FALSE(fx->genericInertia());
+  vex::FXPipelineState& st = fx->State();
+  EXPECT_FALSE(st.motionProgram.IsReady());
+  EXPECT_FALSE(st.inertiaProgram.IsReady());
+  EXPECT_TRUE(st.physicsProgram.IsReady());
+
+  fx->Set("Render_Scale", 1.0f);
+  const GLint large[4] = {0, 0, 2560, 1600};  // clipped by the 64x36 host framebuffer
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    ASSERT_EQ(RunFrame(*fx, host.fbo, large, &input), ffgl::FF_SUCCESS);
+    const vex::FrameRecord& rec = fx->Last();
+    EXPECT_TRUE(rec.physics);
+    EXPECT_FALSE(rec.motion);
+    EXPECT_FALSE(rec.history);
+    EXPECT_FALSE(rec.largeRender);
+    EXPECT_FALSE(rec.inertiaLowPass);
+    EXPECT_EQ(rec.fxInertiaPre, -1.0f);
+    EXPECT_FALSE(st.motionField.copy[0].Exists());
+    EXPECT_FALSE(st.inertia.Exists());
+    EXPECT_EQ(fx->unitsBeforeMain[3], 0);
+    EXPECT_EQ(fx->unitsBeforeMain[15], 0);
+    EXPECT_EQ(static_cast<GLuint>(fx->unitsBeforeMain[5]), st.physics.Current().Texture());
+    EXPECT_EQ(vextest::CheckHostState(host.fbo, large), "");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+  Deinstantiate(fx);
+  EXPECT_EQ(vextest::CountLiveObjects(), before);
+}
+
+TEST_F(LifecycleTest, ABrokenInputRecordTooLargeToStabiliseFallsBackToTheHostTexture) {
+  vextest::Target& host = HostTarget(64, 36);
+  const GLint vp[4] = {0, 0, 64, 36};
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  // The record claims a hardware width no target can have.
+  ffgl::FFGLTextureStruct broken = Input(64, 36, KeyedFigure(64, 36));
+  broken.HardwareWidth = static_cast<uint32_t>(maxSize) + 1;
+  ffgl::FFGLTextureStruct good = Input(64, 36, KeyedFigure(64, 36));
+  auto fx = Instantiate<PassThroughProbe>(480, 16);
+  ASSERT_TRUE(fx);
+  fx->Set("Motion_Mode", 1.0f);
+  for (int frame = 0; frame < 2; ++frame) {
+    ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &broken), ffgl::FF_SUCCESS);
+    EXPECT_FALSE(fx->Last().stabilise);
+    EXPECT_FALSE(fx->Last().history);
+    EXPECT_EQ(fx->Last().pipelineInput, broken.Handle);
+    EXPECT_FALSE(fx->State().stabilised.copy[0].Exists());
+    EXPECT_FALSE(fx->State().history.copy[0].Exists());
+    EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
+  }
+  // A sound record again: the stage starts over with a fresh warm-up.
+  ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &good), ffgl::FF_SUCCESS);
+  EXPECT_TRUE(fx->Last().stabilise);
+  EXPECT_TRUE(fx->Last().history);
+  EXPECT_EQ(fx->Last().stabiliseWarm, 0.0f);
+  EXPECT_EQ(fx->Last().historyWarm, 0.0f);
+  EXPECT_EQ(fx->Last().pipelineInput, fx->State().stabilised.Current().Texture());
+  Deinstantiate(fx);
+}
+
 struct StateCase {
   const char* name;
   std::function<void(PassThroughProbe&)> configure;
