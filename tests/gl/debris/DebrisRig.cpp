@@ -9,6 +9,16 @@
 
 namespace debristest {
 
+float H21(float a, float b) {
+  auto fract = [](float x) { return x - std::floor(x); };
+  float px = fract(a * 123.34f);
+  float py = fract(b * 456.21f);
+  const float d = px * (px + 45.32f) + py * (py + 45.32f);
+  px += d;
+  py += d;
+  return fract(px * py);
+}
+
 Piece LivePiece(float x, float y, const vex::Material& mat) {
   Piece p;
   p.posX = x;

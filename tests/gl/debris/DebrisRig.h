@@ -31,6 +31,10 @@ static_assert(sizeof(Piece) == 16 * sizeof(float), "four texels of four floats")
 
 using Pieces = std::vector<Piece>;  // always kPieces long
 
+// The programs' hash in single precision, operation for operation, so tests can
+// predict the per-piece randoms (to within the rounding of the last products).
+float H21(float a, float b);
+
 // A live piece of a middle size at rest, living long, at the body's depth.
 Piece LivePiece(float x, float y, const vex::Material& mat);
 

@@ -2,6 +2,7 @@
 // floats and compared with the closed forms of the motion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -422,6 +423,9 @@ INSTANTIATE_TEST_SUITE_P(
                   1.0f, 0.0f, true, false},
         SpawnCase{"body slower than 0.15", World([](debristest::SpawnWorld& w) { w.bodyVelX = 0.05f; }), 0, 1.0f,
                   1.0f, false, false},
+        // 0.07 x 1.6 is 0.112 uv/s, below 0.15, but 0.199 P units per second.
+        SpawnCase{"body speed counts in P units", World([](debristest::SpawnWorld& w) { w.bodyVelX = 0.07f; }), 0,
+                  1.0f, 1.0f, true, false},
         SpawnCase{"no outline", World([](debristest::SpawnWorld& w) { w.flatField = true; }), 0, 1.0f, 1.0f, false,
                   false},
         SpawnCase{"water drips from a body at rest under a downward outline",
@@ -481,6 +485,290 @@ TEST_F(DebrisUpdateTest, NewbornPieceDoesNotMoveInItsBirthFrame) {
     EXPECT_LT(next[i].life, 1.0f) << i;
     EXPECT_NE(next[i].posX, shortStep[i].posX) << i;
   }
+}
+
+TEST_F(DebrisUpdateTest, TurbulenceKicksTheVelocityAndMovesThePieceFromTheNextFrame) {
+  vex::Material mat = Flight();
+  mat.mTurb = 0.25f;
+  Pieces pieces(debristest::kPieces);
+  for (Piece& p : pieces) p = LivePiece(0.5f, 0.5f, mat);  // at rest, no gravity
+  rig.SetPieces(pieces);
+  UpdateUniforms u;
+  u.mat = mat;
+  u.seed = 2.23606f;
+  u.dt = 1.0f / 30.0f;
+  const Pieces kicked = rig.Step(u);
+  const Pieces moved = rig.Step(u);
+
+  const double gain = mat.mTurb * std::sqrt(static_cast<double>(u.dt)) * 4.0;
+  const double k = std::exp(-u.dt / mat.mTau);
+  int checked = 0;
+  for (int i = 0; i < debristest::kPieces; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(kicked[i].posX, 0.5f);
+    EXPECT_EQ(kicked[i].posY, 0.5f);
+    const float fi = static_cast<float>(i);
+    const double hx = debristest::H21(fi, u.seed), hy = debristest::H21(u.seed, fi + 5.0f);
+    EXPECT_NEAR(kicked[i].velX, (hx - 0.5) * gain / kAspect, 1e-4);
+    EXPECT_NEAR(kicked[i].velY, (hy - 0.5) * gain, 1e-4);
+    EXPECT_NEAR(moved[i].posX, 0.5 + kicked[i].velX * mat.mTau * (1 - k), 1e-6);
+    EXPECT_NEAR(moved[i].posY, 0.5 + kicked[i].velY * mat.mTau * (1 - k), 1e-6);
+    ++checked;
+  }
+  EXPECT_EQ(checked, debristest::kPieces);
+}
+
+TEST_F(DebrisUpdateTest, DepthAndRotationDecayAndDepthIsClamped) {
+  vex::Material mat = Flight();
+  mat.mG = 0.0f;
+  mat.mTau = 0.3f;  // a short drag time, so the depth drag shows
+  const struct {
+    float z, vz;
+  } rows[] = {{0.0f, -0.6f}, {0.2f, 0.8f}, {-1.0f, -3.0f} /* reaches -1.1 */, {2.9f, 3.0f} /* reaches 3.0 */};
+  for (float dt : {1.0f / 60.0f, 1.0f / 20.0f}) {
+    SCOPED_TRACE(dt);
+    Pieces pieces(debristest::kPieces);
+    for (size_t r = 0; r < std::size(rows); ++r) {
+      Piece& p = pieces[r];
+      p = LivePiece(0.5f, 0.5f, mat);
+      p.z = rows[r].z;
+      p.vz = rows[r].vz;
+      p.ang = 0.2f;
+      p.spin = 3.0f;
+      p.tilt = 0.1f;
+      p.tspd = -2.0f;
+    }
+    rig.SetPieces(pieces);
+    UpdateUniforms u;
+    u.mat = mat;
+    u.dt = dt;
+    const int frames = static_cast<int>(std::lround(0.5 / dt));
+    const Pieces out = Run(u, frames);
+    for (size_t r = 0; r < std::size(rows); ++r) {
+      SCOPED_TRACE(r);
+      // Depth velocity takes the flight's drag factor, then moves the depth.
+      double z = rows[r].z, vz = rows[r].vz, ang = 0.2, spin = 3.0, tilt = 0.1, tspd = -2.0;
+      for (int f = 0; f < frames; ++f) {
+        vz *= std::exp(-dt / mat.mTau);
+        z = std::clamp(z + vz * dt, -1.1, 3.0);
+        ang += spin * dt;
+        spin *= std::exp(-dt / 1.5);
+        tilt += tspd * dt;
+        tspd *= std::exp(-dt / 2.0);
+      }
+      EXPECT_NEAR(out[r].z, z, 1e-4);
+      EXPECT_NEAR(out[r].vz, vz, 1e-4);
+      EXPECT_NEAR(out[r].ang, ang, 1e-4);
+      EXPECT_NEAR(out[r].spin, spin, 1e-4);
+      EXPECT_NEAR(out[r].tilt, tilt, 1e-4);
+      EXPECT_NEAR(out[r].tspd, tspd, 1e-4);
+    }
+  }
+}
+
+TEST_F(DebrisUpdateTest, AFloorBounceSlowerThan006Settles) {
+  vex::Material mat = vex::kMaterialTable[1];  // Solid: mRest 0.45
+  mat.mTurb = 0.0f;
+  mat.mLife = 1000.0f;
+  const double dt = kDt60, grav = 4.9, tau = mat.mTau;
+  const double k = std::exp(-dt / tau), gv = -grav * tau;
+  for (double bounce : {0.055, 0.065}) {
+    SCOPED_TRACE(bounce);
+    Pieces pieces(debristest::kPieces);
+    Piece& p = pieces[0];
+    p = LivePiece(0.5f, 0.0f, mat);
+    const double fy = 0.03 + 0.5 * p.size;
+    // Start just above the floor with the speed that meets it at -bounce / mRest.
+    const double v0 = gv + (-bounce / mat.mRest - gv) / k;
+    p.posY = static_cast<float>(fy + 0.0005);
+    p.velY = static_cast<float>(v0);
+    p.grav = static_cast<float>(grav);
+    ASSERT_LT(p.posY + gv * dt + (v0 - gv) * tau * (1 - k), fy);
+    rig.SetPieces(pieces);
+    UpdateUniforms u;
+    u.mat = mat;
+    const Piece out = rig.Step(u)[0];
+    EXPECT_FLOAT_EQ(out.posY, static_cast<float>(fy));
+    if (bounce < 0.06)
+      EXPECT_EQ(out.velY, 0.0f);
+    else
+      EXPECT_NEAR(out.velY, bounce, 2e-4);
+  }
+}
+
+// An outline that runs diagonally across the frame: the normal and the push are
+// worked out in P space, where x is stretched by the aspect.
+TEST_F(DebrisUpdateTest, CollisionWithASlantedSurfaceWorksInPSpace) {
+  const double ax = 0.6, ay = 0.4;  // the large blur falls towards +x and +y
+  rig.SetField(debristest::MakeFloatTexture(480, 270, [&](float x, float y) {
+    const float b = static_cast<float>(0.5 + ax * (0.5 - x) + ay * (0.5 - y));
+    return std::array<float, 4>{1.0f, 0.9f, b, 0.5f};
+  }));
+  const float body[2] = {0.1f, -0.05f};
+  rig.SetPhys(debristest::MakeFloatTexture(480, 270, [&](float, float) {
+    return std::array<float, 4>{body[0], body[1], 0, 0};
+  }));
+  vex::Material mat = vex::kMaterialTable[0];  // Fragment: mRest 0.25, mFric 0.4
+  mat.mTurb = 0.0f;
+  mat.mTau = 2.0f;
+  mat.mLife = 2.0f;
+  for (double collide : {1.0, 0.6}) {
+    SCOPED_TRACE(collide);
+    Pieces pieces(debristest::kPieces);
+    Piece& p = pieces[0];
+    p = LivePiece(0.5f, 0.5f, mat);
+    p.velX = -0.4f;
+    p.velY = -0.3f;
+    p.life = 0.5f;
+    p.z = 0.1f;
+    rig.SetPieces(pieces);
+    UpdateUniforms u;
+    u.mat = mat;
+    u.collide = static_cast<float>(collide);
+    u.ground = 0.0f;
+    const Piece out = rig.Step(u)[0];
+
+    const double k = std::exp(-kDt60 / mat.mTau);
+    double x = p.posX + p.velX * mat.mTau * (1 - k), y = p.posY + p.velY * mat.mTau * (1 - k);
+    double vx = p.velX * k, vy = p.velY * k;
+    // Outward normal: down the blur's gradient, the x part divided by the aspect.
+    const double gx = ax / kAspect, gy = ay, gl = std::hypot(gx, gy);
+    const double nx = gx / gl, ny = gy / gl;
+    const double bx = body[0] * 1.6 * kAspect, by = body[1] * 1.6;
+    const double vrx = vx * kAspect - bx, vry = vy - by;
+    const double vn = vrx * nx + vry * ny;
+    ASSERT_LT(vn, 0.0);
+    const double tx = vrx - vn * nx, ty = vry - vn * ny;
+    const double r = mat.mRest * collide, fr = mat.mFric * collide;
+    vx = (bx - r * vn * nx + tx * (1 - fr)) / kAspect;
+    vy = by - r * vn * ny + ty * (1 - fr);
+    const double spin = (tx * ny - ty * nx) * 40 * fr, tspd = std::abs(vn) * 6 * fr;
+    const double pen = (0.9 - 0.5) * 0.03 + 0.004;
+    x += nx / kAspect * pen * collide;
+    y += ny * pen * collide;
+
+    EXPECT_NEAR(out.posX, x, 2e-5);
+    EXPECT_NEAR(out.posY, y, 2e-5);
+    EXPECT_NEAR(out.velX, vx, 2e-4);
+    EXPECT_NEAR(out.velY, vy, 2e-4);
+    EXPECT_NEAR(out.spin, spin * std::exp(-kDt60 / 1.5), 2e-3);
+    EXPECT_NEAR(out.tspd, tspd * std::exp(-kDt60 / 2.0), 2e-3);
+  }
+}
+
+double Smoothstep(double e0, double e1, double x) {
+  const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
+  return t * t * (3 - 2 * t);
+}
+double Fract(double x) { return x - std::floor(x); }
+// Whether x lies within d of a whole number, where fract() may wrap either way.
+bool NearWhole(double x, double d) { return std::abs(x - std::round(x)) < d; }
+
+// The complete state of a newborn piece. The randoms hh.x and hh.y are predicted
+// with the hash; hh.z and hh.w are read back from tspd and vz (their hash arguments
+// are products that the shader compiler may fold into one constant, which changes
+// the hash), and every other field must agree with all four.
+TEST_F(DebrisUpdateTest, NewbornStateFollowsTheBirthFormulas) {
+  const struct {
+    const char* name;
+    int materialRow;
+    float bodyVelX, inertia;
+  } rows[] = {
+      {"Fragment: weak gravity, a violent move", 0, 0.5f, 1.0f},
+      {"Solid: a gentle move", 1, 0.2f, 1.0f},
+      {"Water: smaller on violent moves", 3, 0.5f, 1.0f},
+      {"Gas Fire: rising, half inertia", 5, 0.2f, 0.5f},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    debristest::SpawnWorld world;  // outline at y = 0.5, the body below it: outward is +y
+    world.bodyVelX = row.bodyVelX;
+    debristest::BuildSpawnWorld(rig, world);
+    const vex::Material& m = vex::kMaterialTable[row.materialRow];
+    const double bvx = row.bodyVelX * 1.6, spd = bvx * kAspect;
+    const double strong = Smoothstep(0.15, 1.2, spd);
+    const double inherited = bvx * m.mInherit * row.inertia;
+    const double sMid = 0.5 * (m.mSizeMin + m.mSizeMax);
+    int births = 0;
+    for (float seed : {1.61803f, 2.23606f, 5.94427f}) {
+      rig.SetPieces(Pieces(debristest::kPieces));
+      UpdateUniforms u;
+      u.mat = m;
+      u.amount = 1.0f;
+      u.useMotion = 1.0f;
+      u.inertia = row.inertia;
+      u.seed = seed;
+      const Pieces out = rig.Step(u);
+      for (int i = 0; i < debristest::kPieces; ++i) {
+        const Piece& p = out[i];
+        if (p.spawned != 1.0f) continue;
+        ++births;
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " piece " << i);
+        const float fi = static_cast<float>(i);
+        const double hx = debristest::H21(fi, seed + 7.0f), hy = debristest::H21(fi + 9.0f, seed);
+        const double hz = p.tspd / (2 * (1.2 * m.mSpin + 0.4) * (0.4 + strong)) + 0.5;
+        const double hw = p.vz / (2 * (1.8 * m.mPop + 0.15) * (0.4 + strong) * row.inertia) + 0.5;
+        EXPECT_GE(hz, -1e-4);
+        EXPECT_LT(hz, 1.0001);
+        EXPECT_GE(hw, -1e-4);
+        EXPECT_LT(hw, 1.0001);
+
+        EXPECT_NEAR(p.sd, 97 * hx, 1e-3);
+        const double grav = (m.mG >= 0 && m.mG < 0.5) ? 0.02 + 0.12 * hx : m.mG * (0.8 + 0.4 * hx);
+        EXPECT_NEAR(p.grav, grav, 1e-4 * (1 + std::abs(grav)));
+        EXPECT_NEAR(p.spin, (hy - 0.5) * 2 * m.mSpin * (0.5 + strong), 1e-4);
+
+        const double target = m.mSizeBy >= 0 ? m.mSizeMax : m.mSizeMin;
+        double size = (sMid + (target - sMid) * strong * std::abs(m.mSizeBy)) * (0.65 + 0.7 * hz);
+        size *= std::exp((hw - 0.5) * 1.9);
+        size = std::clamp(size, 0.4 * m.mSizeMin, 2.0 * m.mSizeMax);
+        EXPECT_NEAR(p.size, size, 1e-3 * size);
+
+        if (!NearWhole(7.31 * hx + hw, 1e-3)) {
+          EXPECT_NEAR(p.lifeS, 0.6 + 0.8 * Fract(7.31 * hx + hw), 1e-3);
+        }
+        if (NearWhole(5.3 * hy, 1e-3)) continue;
+        // Pop along the outward normal (+y) and a random push, then the mass rule.
+        const double popY = m.mPop * (0.6 + 0.8 * hz) * (0.5 + strong) * row.inertia;
+        double vx = inherited + (hx - 0.5) * 0.14 / kAspect * (0.5 + strong);
+        double vy = popY + (hy - 0.5) * 0.14 * (0.5 + strong);
+        const double massK = std::clamp(size / sMid, 0.4, 2.5);
+        const double keep = 0.7 + 0.6 * Fract(5.3 * hy);
+        vx = (vx - inherited) / std::sqrt(massK) + inherited * keep;
+        vy = vy / std::sqrt(massK);
+        EXPECT_NEAR(p.velX, vx, 1e-3 * (1 + std::abs(vx)));
+        EXPECT_NEAR(p.velY, vy, 1e-3 * (1 + std::abs(vy)));
+      }
+    }
+    EXPECT_GT(births, 10);
+  }
+}
+
+// Whether a free piece takes drips is drawn once per frame, not per candidate: about
+// one free piece in four drips off a body at rest, however many candidates it tries.
+TEST_F(DebrisUpdateTest, AboutOneFreePieceInFourTakesADrip) {
+  debristest::SpawnWorld world;
+  world.bodyVelX = 0.0f;
+  world.bodyAbove = true;  // a downward-facing outline
+  debristest::BuildSpawnWorld(rig, world);
+  int tries = 0, drips = 0;
+  for (int n = 1; n <= 8; ++n) {
+    rig.SetPieces(Pieces(debristest::kPieces));
+    UpdateUniforms u;
+    u.mat = vex::kMaterialTable[3];  // Water: tries with probability 0.95
+    u.amount = 1.0f;
+    u.useMotion = 1.0f;
+    u.seed = static_cast<float>(n) * 0.61803f + 1.0f;
+    const Pieces out = rig.Step(u);
+    for (int i = 0; i < debristest::kPieces; ++i) {
+      tries += debristest::H21(static_cast<float>(i), u.seed) < 0.95f;
+      drips += out[i].spawned == 1.0f;
+    }
+  }
+  // A draw per candidate would let about half of them drip, no draw nearly all.
+  const double share = static_cast<double>(drips) / tries;
+  EXPECT_GT(share, 0.15);
+  EXPECT_LT(share, 0.32);
 }
 
 TEST_F(DebrisUpdateTest, NonFinitePieceIsFreed) {
