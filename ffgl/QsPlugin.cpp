@@ -1,6 +1,7 @@
 #include "ffgl/QsPlugin.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "ffgl/GlewLoader.h"
 #include "ffgl/ScopedBindings.h"
@@ -55,7 +56,9 @@ void Plugin::ResetParamsToDefaults() {
 }
 
 ffgl::FFResult Plugin::SetFloatParameter(uint32_t index, float value) {
-  if (index >= params_.size()) return ffgl::FF_FAIL;
+  // A NaN or infinity would reach every program and the simulations' histories;
+  // the value the parameter had stays.
+  if (index >= params_.size() || !std::isfinite(value)) return ffgl::FF_FAIL;
   params_[index]->SetValue(value);
   return ffgl::FF_SUCCESS;
 }

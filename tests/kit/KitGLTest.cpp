@@ -106,6 +106,14 @@ TEST_F(KitGL, DrawsTheKnownPictureWithDefaultsAndSetValues) {
   EXPECT_NEAR(p[0], 1.5f * 128 / 255.0f, kTol);
   EXPECT_NEAR(p[2], 0.25f, kTol);
 
+  // Values that are not numbers are refused and the last good value stays.
+  for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+    set = {0, {}};
+    set.NewParameterValue.UIntValue = FloatBits(bad);
+    EXPECT_EQ(CallPtr(FF_SET_PARAMETER, &set, instance).UIntValue, FF_FAIL);
+    EXPECT_FLOAT_EQ(AsFloat(Call(FF_GET_PARAMETER, 0, instance)), 1.5f);
+  }
+
   // Out-of-range indexes on a real instance.
   set = {2, {}};
   EXPECT_EQ(CallPtr(FF_SET_PARAMETER, &set, instance).UIntValue, FF_FAIL);
