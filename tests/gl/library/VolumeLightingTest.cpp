@@ -3,6 +3,7 @@
 // light of a flat body against a CPU version of its formulas, the tube and the
 // shadow.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "tests/gl/library/ComposedProgramHarness.h"
@@ -69,6 +70,107 @@ V3 FlatStudio(V3 c, float relief, float velX, float velY) {
   const V3 r = Mix(c, lit, Clamp01(1.1f * relief));
   return {Clamp01(r.x), Clamp01(r.y), Clamp01(r.z)};
 }
+
+// A mask field whose channels are planes: every finite difference is exact when
+// the probe sits on a texel centre and its neighbours 2 texels away do too.
+struct PlaneField {
+  Vec4 c0, du, dv;  // value = c0 + du * u + dv * v, per channel
+  Vec4 At(float u, float v) const {
+    return {c0[0] + du[0] * u + dv[0] * v, c0[1] + du[1] * u + dv[1] * v, c0[2] + du[2] * u + dv[2] * v,
+            c0[3] + du[3] * u + dv[3] * v};
+  }
+};
+constexpr int kPlaneW = 64, kPlaneH = 16;
+Image PlaneImage(const PlaneField& f) {
+  Image img(kPlaneW, kPlaneH);
+  for (int y = 0; y < kPlaneH; ++y)
+    for (int x = 0; x < kPlaneW; ++x) img.Set(x, y, f.At((x + 0.5f) / kPlaneW, (y + 0.5f) / kPlaneH));
+  return img;
+}
+// The probe: a texel centre well inside the field.
+constexpr float kProbeU = 32.5f / kPlaneW, kProbeV = 8.5f / kPlaneH;
+
+// The reads at +-2 texels as the lighting takes them: centre, right, left, up, down.
+struct Reads {
+  Vec4 c, r, l, u, d;
+};
+Reads ReadsAt(const PlaneField& f) {
+  const float ex = 2.0f / kPlaneW, ey = 2.0f / kPlaneH;
+  return {f.At(kProbeU, kProbeV), f.At(kProbeU + ex, kProbeV), f.At(kProbeU - ex, kProbeV),
+          f.At(kProbeU, kProbeV + ey), f.At(kProbeU, kProbeV - ey)};
+}
+float Height(const Vec4& f) { return 0.65f * f[2] + 0.35f * f[1]; }
+std::array<float, 2> GB(const Reads& s) { return {Height(s.r) - Height(s.l), Height(s.u) - Height(s.d)}; }
+std::array<float, 2> GL(const Reads& s) {
+  const float inside = s.c[0] >= 0.2f ? 1.0f : 0.0f;
+  return {(s.r[3] - s.l[3]) * inside, (s.u[3] - s.d[3]) * inside};
+}
+std::array<float, 2> GM(const Reads& s) { return {s.r[0] - s.l[0], s.u[0] - s.d[0]}; }
+
+// vol3D as its formulas read.
+V3 Vol3DRef(V3 col, const PlaneField& f, float amt) {
+  const Reads s = ReadsAt(f);
+  const auto gB = GB(s), gL = GL(s), gM = GM(s);
+  const V3 N = Normalize({-(7.0f * gB[0] + 1.2f * gM[0] + 1.8f * gL[0]), -(7.0f * gB[1] + 1.2f * gM[1] + 1.8f * gL[1]),
+                          1.0f});
+  const V3 Ld = Normalize({-0.45f, 0.55f, 0.7f});
+  const V3 H = Normalize(Ld + V3{0, 0, 1});
+  const float flatD = 0.3f + Ld.z, flatS = std::pow(H.z, 40.0f);
+  const float dif = (0.3f + Clamp01(Dot(N, Ld))) / flatD;
+  const float rim = std::pow(1.0f - Clamp01(N.z), 1.6f);
+  const float spc = std::max(std::pow(Clamp01(Dot(N, H)), 40.0f) - flatS, 0.0f);
+  const float ao = 0.55f + 0.45f * Smoothstep(0.0f, 0.6f, s.c[2]);
+  const V3 lit = col * (dif * ao) + (col * 0.6f + V3{0.4f, 0.4f, 0.4f}) * (rim * 0.7f) + V3{1, 1, 1} * (0.55f * spc);
+  return Mix(col, lit, amt * Smoothstep(0.02f, 0.25f, s.c[0] + 0.5f * s.c[1]));
+}
+
+// make3DPM without tube (edge 0) and shadow (0), as its formulas read, guarded
+// like its result.
+Vec4 StudioRef(const Vec4& fx, const PlaneField& f, float relief, float velX, float velY) {
+  const Reads s = ReadsAt(f);
+  const auto gB = GB(s), gL = GL(s);
+  const V3 N = Normalize({-(7.5f * gB[0] + 2.2f * gL[0]) * relief, -(7.5f * gB[1] + 2.2f * gL[1]) * relief, 1.0f});
+  const V3 c = fx[3] > 1e-4f ? V3{fx[0] / fx[3], fx[1] / fx[3], fx[2] / fx[3]} : V3{0, 0, 0};
+  const float cm = std::max(c.x, std::max(c.y, c.z));
+  const V3 hueC = cm > 1e-3f ? c * (1.0f / cm) : V3{1, 1, 1};
+  const V3 Lk = Normalize({-0.45f - 0.5f * 1.6f * velX, 0.62f - 0.5f * 1.6f * velY, 0.62f});
+  const V3 Lr = Normalize({0.75f, 0.25f, -0.35f});
+  const V3 Lf = Normalize({0.5f, -0.3f, 0.8f});
+  const float dk = std::max(Dot(N, Lk), 0.0f), df = std::max(Dot(N, Lf), 0.0f);
+  const float wrapR = Clamp01((Dot(N, Lr) + 0.55f) / 1.55f);
+  const float fres = std::pow(1.0f - std::max(N.z, 0.0f), 2.5f);
+  const float nh = std::max(Dot(N, Normalize(Lk + V3{0, 0, 1})), 0.0f);
+  const float coat = std::pow(nh, 110.0f), broad = std::pow(nh, 14.0f);
+  const float ao = 0.55f + 0.45f * Smoothstep(0.45f, 0.92f, s.c[2]);
+  const V3 light = V3{1.0f, 0.96f, 0.9f} * dk + V3{0.75f, 0.85f, 1.0f} * (0.28f * df) + V3{0.4f, 0.4f, 0.4f};
+  V3 lit = c * light * ao + V3{1.0f, 0.97f, 0.92f} * (0.95f * coat + 0.18f * broad) +
+           Mix(V3{0.65f, 0.8f, 1.0f}, hueC, 0.65f) * (fres * wrapR * 0.9f);
+  lit = {1.0f - std::exp(-1.7f * lit.x), 1.0f - std::exp(-1.7f * lit.y), 1.0f - std::exp(-1.7f * lit.z)};
+  const float Y = 0.299f * lit.x + 0.587f * lit.y + 0.114f * lit.z;
+  lit = Mix(V3{Y, Y, Y}, lit, 1.18f);
+  const V3 r = Mix(c, lit, Clamp01(1.1f * relief)) * fx[3];
+  const float a = Clamp01(fx[3]);
+  return {std::min(Clamp01(r.x), a), std::min(Clamp01(r.y), a), std::min(Clamp01(r.z), a), a};
+}
+
+// Inside the body: every channel slopes, in different directions. On the fringe:
+// the crisp mask is below 0.2, so the picture's relief is left out, and the
+// shading only partly applies.
+const PlaneField kInside{{0.4f, 0.2f, 0.1f, 0.3f}, {0.5f, 0.4f, 0.4f, -0.2f}, {0.0f, 0.3f, 0.4f, 0.4f}};
+const PlaneField kFringe{{0.05f, 0.05f, 0.02f, 0.0f}, {0.2f, 0.1f, 0.0f, 0.5f}, {0.0f, 0.0f, 0.3f, 0.0f}};
+// A luma edge inside the body, steep enough to turn the surface well away from
+// the viewer (towards the rim light): 0.5 at the probe, 0.25 and 0.75 two texels
+// away on either side. Only the probe's neighbourhood is ever read.
+const PlaneField kEdge{{0.9f, 0.8f, 0.7f, 5.625f}, {0.0f, 0.0f, 0.0f, -8.0f}, {0.0f, 0.0f, 0.0f, -2.0f}};
+// Luma slopes that turn the surface to face a half vector, where the highlights
+// are at their brightest: vol3D's nearly (so that the sharpness of its peak
+// shows), and at relief 0.9 and at rest make3DPM's exactly.
+const PlaneField kVolumeHighlight{{0.9f, 0.8f, 0.7f, 0.5f - 1.89f * kProbeU + 0.576f * kProbeV},
+                                  {0.0f, 0.0f, 0.0f, 1.89f},
+                                  {0.0f, 0.0f, 0.0f, -0.576f}};
+const PlaneField kHighlight{{0.9f, 0.8f, 0.7f, 0.5f - 2.265f * kProbeU + 0.78f * kProbeV},
+                            {0.0f, 0.0f, 0.0f, 2.265f},
+                            {0.0f, 0.0f, 0.0f, -0.78f}};
 
 using VolumeLightingTest = ComposedProgramTest;
 
@@ -302,6 +404,103 @@ TEST_F(VolumeLightingTest, Make3DPMTubeTintIsTakenALittleInsideTheOutline) {
   for (size_t i = 0; i < got.size(); ++i) {
     EXPECT_GT(got[i][3], 0.99f) << cases[i].what << ": the tube covers";
     EXPECT_GT(got[i][cases[i].strong], 3.0f * got[i][cases[i].weak]) << cases[i].what;
+  }
+}
+
+TEST_F(VolumeLightingTest, Vol3DShadesASlopeAsItsFormulasSay) {
+  ASSERT_TRUE(BuildProbe("fragColor = vec4(vol3D(A.rgb, B.xy, A.a), 0.0);"));
+  const Vec4 at{kProbeU, kProbeV, 0, 0};
+  const std::vector<Vec4> cases = {{0.5f, 0.5f, 0.5f, 1.0f}, {0.9f, 0.2f, 0.4f, 1.0f}, {0.9f, 0.2f, 0.4f, 0.5f},
+                                   {0.1f, 0.8f, 0.3f, 0.7f}};
+  const std::pair<const char*, const PlaneField*> fields[] = {
+      {"inside", &kInside}, {"fringe", &kFringe}, {"luma edge", &kEdge}, {"highlight", &kVolumeHighlight}};
+  for (const auto& f : fields) {
+    program.BindImage(kMaskUnit, PlaneImage(*f.second));
+    const auto got = program.Eval(cases, std::vector<Vec4>(cases.size(), at));
+    float most = 0.0f;
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const V3 want = Vol3DRef({cases[i][0], cases[i][1], cases[i][2]}, *f.second, cases[i][3]);
+      EXPECT_NEAR(got[i][0], want.x, 5e-4f) << f.first << ", case " << i;
+      EXPECT_NEAR(got[i][1], want.y, 5e-4f) << f.first << ", case " << i;
+      EXPECT_NEAR(got[i][2], want.z, 5e-4f) << f.first << ", case " << i;
+      most = std::max(most, std::fabs(want.x - cases[i][0]) + std::fabs(want.y - cases[i][1]));
+    }
+    EXPECT_GT(most, 0.01f) << f.first << ": the slope must shade";
+  }
+}
+
+TEST_F(VolumeLightingTest, Make3DPMLightsASlopeAsTheStudioFormulasSay) {
+  ASSERT_TRUE(BuildProbe("fragColor = make3DPM(A, B.xy, B.z, 0.0, 0.0);"));
+  struct Case {
+    Vec4 look;
+    float relief, velX, velY;
+  };
+  const Case cases[] = {
+      {{0.5f, 0.5f, 0.5f, 1.0f}, 0.9f, 0.0f, 0.0f},   {{0.9f, 0.4f, 0.1f, 1.0f}, 0.9f, 0.0f, 0.0f},
+      {{0.3f, 0.15f, 0.05f, 0.5f}, 0.9f, 0.0f, 0.0f}, {{0.2f, 0.1f, 0.6f, 1.0f}, 0.5f, 0.0f, 0.0f},
+      {{0.5f, 0.5f, 0.5f, 1.0f}, 0.9f, 0.4f, -0.3f},  {{0.1f, 0.7f, 0.3f, 0.8f}, 0.7f, -0.5f, 0.6f},
+  };
+  std::vector<Vec4> looks, where;
+  for (const auto& c : cases) {
+    looks.push_back(c.look);
+    where.push_back({kProbeU, kProbeV, c.relief, 0});
+  }
+  const std::pair<const char*, const PlaneField*> fields[] = {
+      {"inside", &kInside}, {"fringe", &kFringe}, {"luma edge", &kEdge}, {"highlight", &kHighlight}};
+  for (const auto& f : fields) {
+    program.BindImage(kMaskUnit, PlaneImage(*f.second));
+    std::vector<Vec4> got;
+    for (const auto& c : cases) {
+      program.BindImage(kPhysUnit, FlatField({c.velX, c.velY, 0, 0}));
+      got.push_back(program.Eval(looks, where)[got.size()]);
+    }
+    for (size_t i = 0; i < got.size(); ++i) {
+      const Vec4 want = StudioRef(cases[i].look, *f.second, cases[i].relief, cases[i].velX, cases[i].velY);
+      for (int ch = 0; ch < 4; ++ch) EXPECT_NEAR(got[i][ch], want[ch], 5e-4f) << f.first << ", case " << i << ", channel " << ch;
+    }
+  }
+}
+
+TEST_F(VolumeLightingTest, RimTube3TurnsItsSurfaceAcrossTheContour) {
+  // No lumps, so the tube's shape comes from the wide mask alone.
+  ASSERT_TRUE(BuildProbe(
+      "fragColor = rimTube3(B.xy, 0.5, vec3(0.1, 0.2, 0.3), vec3(0.5, 0.6, 0.7), vec3(1.0, 0.9, 0.8), A.x, 0.0, 0.0);"));
+  struct Case {
+    const char* what;
+    float atProbe, du, dv, gloss;
+  };
+  const Case cases[] = {
+      {"off the contour, sloping both ways", 0.53f, 2.0f, -0.3f, 0.5f},
+      {"on the contour, sloping along x", 0.5f, 1.5f, 0.0f, 0.9f},
+      {"inside the contour, gently", 0.46f, -0.4f, 0.6f, 0.2f},
+  };
+  const V3 Lt = Normalize({-0.4f, 0.6f, 0.7f});
+  for (const auto& c : cases) {
+    const PlaneField f{{0, 0, c.atProbe - c.du * kProbeU - c.dv * kProbeV, 0}, {0, 0, c.du, 0}, {0, 0, c.dv, 0}};
+    program.BindImage(kMaskUnit, PlaneImage(f));
+    const Vec4 got = program.Eval({{c.gloss, 0, 0, 0}}, {{kProbeU, kProbeV, 0, 0}})[0];
+
+    const float hw = 0.05f + 0.14f * 0.5f, cb = 0.5f;
+    const float ex = 1.5f / kPlaneW, ey = 1.5f / kPlaneH;
+    const float b = f.At(kProbeU, kProbeV)[2];
+    const float w = 1.0f - std::fabs(b - cb) / hw;
+    const float wx = std::fabs(f.At(kProbeU + ex, kProbeV)[2] - cb) - std::fabs(f.At(kProbeU - ex, kProbeV)[2] - cb);
+    const float wy = std::fabs(f.At(kProbeU, kProbeV + ey)[2] - cb) - std::fabs(f.At(kProbeU, kProbeV - ey)[2] - cb);
+    const float prof = std::sqrt(Clamp01(w));
+    const float k = 5.0f / hw / std::max(prof, 0.2f);
+    const V3 N = Normalize({wx * k, wy * k, 1.0f});
+    const float df = std::max(Dot(N, Lt), 0.0f);
+    const V3 refl = Lt * -1.0f + N * (2.0f * Dot(N, Lt));  // reflect(-Lt, N)
+    const float sp = std::pow(std::max(refl.z, 0.0f), 20.0f + 60.0f * c.gloss);
+    const float fr = (1.0f - N.z) * (1.0f - N.z);
+    const V3 c0{0.1f, 0.2f, 0.3f}, c1{0.5f, 0.6f, 0.7f};
+    const V3 col = Mix(c0, c1, df) * (0.45f + 0.7f * df) + V3{1.0f, 0.9f, 0.8f} * (sp * (0.4f + c.gloss)) + c1 * (fr * 0.35f);
+    const float al = Smoothstep(0.0f, 0.15f, w);
+    ASSERT_GT(al, 0.0f) << c.what;
+    EXPECT_NEAR(got[3], al, 1e-4f) << c.what;
+    EXPECT_NEAR(got[0], col.x * al, 5e-4f) << c.what;
+    EXPECT_NEAR(got[1], col.y * al, 5e-4f) << c.what;
+    EXPECT_NEAR(got[2], col.z * al, 5e-4f) << c.what;
   }
 }
 

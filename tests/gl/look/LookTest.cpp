@@ -107,6 +107,35 @@ TEST_F(LookTest, FillIsTheVerticalRampTimesTheToneAtCoverageNinetyFivePercentOfT
   }
 }
 
+TEST_F(LookTest, MixBlendsStraightColourAndCoverageSeparately) {
+  const Image input = TintedInput();
+  program.BindImage(kInputUnit, input);
+  program.SetParam("Scope", 0.0f);
+  program.SetParam("Mode", 0.0f);
+  program.SetParam("Glow", 0.0f);
+  const Rgb gc = HueRGB(0.36f, 0.85f);
+  for (float mix : {0.25f, 0.5f, 0.8f}) {
+    program.SetParam("Mix", mix);
+    const Image out = program.Draw(kW, kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Vec4 in = input.At(x, y);
+        const bool hasColour = in[3] > 1e-4f;
+        const Rgb orig = hasColour ? Rgb{in[0] / in[3], in[1] / in[3], in[2] / in[3]} : Rgb{0, 0, 0};
+        const float L = Luma(orig.r, orig.g, orig.b);
+        const float tone = (0.15f + 0.85f * (1.0f - Y(y))) * (0.4f + 0.6f * L);
+        // The look's straight colour and the input's are mixed, and so are the
+        // coverages; the product is the premultiplied result.
+        const float a = in[3] + (0.95f - in[3]) * mix;
+        const Vec4 want{(orig.r + (gc.r * tone - orig.r) * mix) * a, (orig.g + (gc.g * tone - orig.g) * mix) * a,
+                        (orig.b + (gc.b * tone - orig.b) * mix) * a, a};
+        const Vec4 got = out.At(x, y);
+        for (int c = 0; c < 4; ++c)
+          ASSERT_NEAR(got[c], want[c], 1e-4f) << "Mix " << mix << ", pixel " << x << "," << y << " channel " << c;
+      }
+  }
+}
+
 TEST_F(LookTest, GlowIsABandWhereTheSoftMaskCrossesHalf) {
   program.BindImage(kInputUnit, Image(kW, kH, {0, 0, 0, 0}));  // no person: only the band shows
   const Rgb gc = HueRGB(0.36f, 0.85f);

@@ -213,6 +213,10 @@ TEST_F(MainWrapperGL, StudioLightingAndMotionReveal) {
       {"still: the source shows", {false, false, true}, 0, 1.0f, 1.0f, 0.0f, {0.2f, 0.3f, 0.4f, 0.5f}},
       {"moving: the effect shows", {false, false, true}, 0, 1.0f, 1.0f, 1.0f, {1, 1, 1, 1}},
       {"still at Motion 0.5", {false, false, true}, 0, 1.0f, 0.5f, 0.0f, {0.6f, 0.65f, 0.7f, 0.75f}},
+      // smoothstep(0.02, 0.5, 0.26) = 0.5; smoothstep(0.02, 0.5, 0.1) = 0.0740741.
+      {"half-way motion", {false, false, true}, 0, 1.0f, 1.0f, 0.26f, {0.6f, 0.65f, 0.7f, 0.75f}},
+      {"slight motion", {false, false, true}, 0, 1.0f, 1.0f, 0.1f, {0.259259f, 0.351852f, 0.444444f, 0.537037f}},
+      {"above 0.5 counts fully", {false, false, true}, 0, 1.0f, 1.0f, 0.7f, {1, 1, 1, 1}},
       {"Motion_Mode off", {false, false, true}, 0, 0.0f, 1.0f, 0.0f, {1, 1, 1, 1}},
       {"Motion at the threshold", {false, false, true}, 0, 1.0f, 0.001f, 0.0f, {1, 1, 1, 1}},
       {"reveal compiled out", {false, false, false}, 0, 1.0f, 1.0f, 0.0f, {1, 1, 1, 1}},
