@@ -306,7 +306,8 @@ vec4 vol3DPM(vec4 pm, vec2 uv, float amt) {
 }
 
 // A glossy tube along the contour b = 0.5 + 0.2 inset of the wide mask, with
-// lumps that drift slowly upwards.
+// lumps. The noise is offset by +0.1 time along its y, so the lumps drift slowly
+// down the frame (one frame height in 70 s).
 vec4 rimTube3(vec2 uv, float width, vec3 c0, vec3 c1, vec3 hi, float gloss, float inset, float lumpy) {
     if (width <= 0.001) return vec4(0.0);
     float hw = 0.05 + 0.14 * width;
