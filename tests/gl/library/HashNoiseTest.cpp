@@ -89,6 +89,49 @@ TEST_F(HashNoiseTest, ValueNoiseIsTheLatticeHashAtLatticePointsAndInterpolatesBe
   }
 }
 
+TEST_F(HashNoiseTest, SimplexNoiseNearlyVanishesNextToItsLatticePoints) {
+  // Unskewed, the lattice point i sits at i - (i.x + i.y + i.z) / 6. There the
+  // nearest corner's contribution is zero and every other corner is too far away
+  // to contribute, so a wrong skew or unskew factor shows at once. The probes sit
+  // a hair off the points, in a direction with no two components equal: exactly
+  // on a point, ties in the corner ordering make the usual form of this noise pick
+  // a degenerate simplex.
+  ASSERT_TRUE(BuildProbe("fragColor = vec4(snoise(A.xyz), snoise(A.xyz + B.xyz), 0.0, 0.0);"));
+  std::vector<Vec4> at, nudge;
+  for (int k = 0; k < 24; ++k) {
+    const float i[3] = {static_cast<float>(k * 7 - 60), static_cast<float>(k * k % 41 - 20),
+                        static_cast<float>(300 - k * 13)};
+    const float unskew = (i[0] + i[1] + i[2]) / 6.0f;
+    at.push_back({i[0] - unskew + 3e-4f, i[1] - unskew + 7e-4f, i[2] - unskew - 5e-4f, 0});
+    nudge.push_back({0.21f, -0.13f, 0.17f, 0});
+  }
+  const auto got = program.Eval(at, nudge);
+  float most = 0.0f;
+  for (size_t k = 0; k < got.size(); ++k) {
+    EXPECT_NEAR(got[k][0], 0.0f, 0.02f) << "next to lattice point " << k;
+    most = std::max(most, std::fabs(got[k][1]));
+  }
+  EXPECT_GT(most, 0.1f) << "away from the lattice the noise is not zero";
+}
+
+TEST_F(HashNoiseTest, SimplexNoiseIsContinuousAcrossItsCells) {
+  // Each corner's contribution fades to zero before the simplex changes, so the
+  // sum has no jumps; a corner placed wrongly leaves a step where cells meet.
+  ASSERT_TRUE(BuildProbe("fragColor = vec4(snoise(A.xyz), 0.0, 0.0, 0.0);"));
+  constexpr int kSteps = 2000;
+  constexpr float kStep = 2e-3f;
+  std::vector<Vec4> at;
+  for (int k = 0; k < kSteps; ++k) {
+    const float t = k * kStep;
+    at.push_back({-3.7f + 0.83f * t, 12.1f + 0.41f * t, 5.3f - 0.37f * t, 0});
+  }
+  const auto got = program.Eval(at);
+  float steepest = 0.0f;
+  for (int k = 1; k < kSteps; ++k) steepest = std::max(steepest, std::fabs(got[k][0] - got[k - 1][0]));
+  // The noise's slope stays well below 10 per unit; the probes are 2e-3 apart.
+  EXPECT_LT(steepest, 0.02f);
+}
+
 TEST_F(HashNoiseTest, FractalNoisesStayInRangeAndVary) {
   ASSERT_TRUE(Build(
       "void main()\n"
