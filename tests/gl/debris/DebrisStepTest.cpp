@@ -62,10 +62,26 @@ class DebrisStepTest : public vextest::GLTest {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
   }
 
+  // The bottom-left corner of the look made transparent: a snapshot taken at (0, 0)
+  // instead of at a birth point shows there.
+  static void ClearCorner(vex::RenderTarget* target) {
+    GLint prev = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    glBindFramebuffer(GL_FRAMEBUFFER, target->Framebuffer());
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, static_cast<GLsizei>(target->Width() / 4), static_cast<GLsizei>(target->Height() / 4));
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
+  }
+
   // One frame as the pipeline runs it, into the host target.
-  void Frame(vex::DebrisStep& step, const vex::DebrisInputs& in, std::array<float, 4> look = {0.5f, 0.3f, 0.2f, 1}) {
+  void Frame(vex::DebrisStep& step, const vex::DebrisInputs& in, std::array<float, 4> look = {0.5f, 0.3f, 0.2f, 1},
+             bool clearCorner = false) {
     ASSERT_TRUE(step.Prepare(in.renderWidth, in.renderHeight));
     DrawLook(step.EffectTarget(), look);
+    if (clearCorner) ClearCorner(step.EffectTarget());
     glBindFramebuffer(GL_FRAMEBUFFER, host.fbo);
     glViewport(in.frameViewport[0], in.frameViewport[1], in.frameViewport[2], in.frameViewport[3]);
     step.Run(in, quad);
@@ -237,6 +253,130 @@ TEST_F(DebrisStepTest, CollideAndGroundDecideWhetherTheFloorCatchesFallingPieces
     }
     step.Release();
   }
+}
+
+// The step feeds the update program what the rig feeds it by hand: the seed of each
+// debris frame, the render's aspect, the amount, the inertia, the motion switch and
+// the material row with Collide and Ground applied. Frame after frame both give the
+// same state.
+TEST_F(DebrisStepTest, StepsAgreeWithTheUpdateProgramGivenTheFrameUniforms) {
+  // An outline across y = 0.5 with the body below, moving right: pieces pop, fly,
+  // collide and land.
+  auto fieldFn = [](float, float v) {
+    const float b = std::clamp(0.5f + 2.5f * (0.5f - v), 0.0f, 1.0f);
+    return std::array<float, 4>{b > 0.5f ? 1.0f : 0.0f, b, b, 0.5f};
+  };
+  auto physFn = [](float, float) { return std::array<float, 4>{0.5f, 0.1f, 0, 0}; };
+  auto motionFn = [](float u, float) { return std::array<float, 4>{u < 0.7f ? 1.0f : 0.0f, 0, 0, 0}; };
+  const struct {
+    const char* name;
+    int material;
+    float collide, ground, inertia, amount;
+    bool motion;
+  } rows[] = {
+      {"Fragment", 2, 1.0f, 1.0f, 1.0f, 1.0f, true},
+      {"Solid with weak collisions, no floor, strong inertia", 3, 0.4f, 0.3f, 1.6f, 0.5f, true},
+      {"Auto without a motion pass", 1, 1.0f, 1.0f, 1.0f, 0.8f, false},
+      {"Water", 5, 0.7f, 1.0f, 0.5f, 1.0f, true},
+  };
+  const int w = 120, h = 90;  // not the rig's default aspect
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    GLuint stepField = debristest::MakeFloatTexture(480, 360, fieldFn);
+    GLuint stepPhys = debristest::MakeFloatTexture(480, 360, physFn);
+    GLuint stepMotion = debristest::MakeFloatTexture(480, 360, motionFn);
+    debristest::UpdateRig rig;
+    std::string log;
+    ASSERT_TRUE(rig.Init(&log)) << log;
+    rig.SetLook(debristest::MakeByteTexture(64, 48, [](float, float) { return std::array<float, 4>{0.4f, 0.2f, 0.1f, 1}; }));
+    rig.SetField(debristest::MakeFloatTexture(480, 360, fieldFn));
+    rig.SetPhys(debristest::MakeFloatTexture(480, 360, physFn));
+    rig.SetMotion(debristest::MakeFloatTexture(480, 360, motionFn));
+
+    vex::DebrisStep step;
+    vex::DebrisInputs in = Inputs(row.material);
+    in.fieldTexture = stepField;
+    in.physTexture = stepPhys;
+    in.motionTexture = row.motion ? stepMotion : 0;
+    in.renderWidth = w;
+    in.renderHeight = h;
+    in.stepTime = 1.0f / 30.0f;
+    in.collide = row.collide;
+    in.ground = row.ground;
+    in.inertia = row.inertia;
+    in.amount = row.amount;
+
+    debristest::UpdateUniforms u;
+    u.dt = in.stepTime;
+    u.amount = row.amount;
+    u.inertia = row.inertia;
+    u.aspect = static_cast<float>(w) / h;
+    u.useMotion = row.motion ? 1.0f : 0.0f;
+    u.mat = vex::MaterialFor(row.material, in.defaultMaterial);
+    u.collide = row.collide;
+    u.ground = row.ground;
+    int live = 0;
+    for (int frame = 1; frame <= 5; ++frame) {
+      SCOPED_TRACE(frame);
+      Frame(step, in, {0.4f, 0.2f, 0.1f, 1});
+      u.seed = 1.0f + 0.61803f * static_cast<float>(frame);
+      const debristest::Pieces want = rig.Step(u);
+      for (int i = 0; i < 96; ++i) {
+        ASSERT_EQ(Read(step, i).Flat(), want[i].Flat()) << "piece " << i;
+        live += want[i].life > 0.0f;
+      }
+    }
+    EXPECT_GT(live, 0);
+    step.Release();
+    rig.Release();
+    glDeleteTextures(1, &stepField);
+    glDeleteTextures(1, &stepPhys);
+    glDeleteTextures(1, &stepMotion);
+  }
+}
+
+// The atlas pass reads the state just written, so a tile is painted in the frame its
+// piece is born, and the flip carries it on from frame to frame; the composite of
+// the same frame already draws the newborn piece in its colours.
+TEST_F(DebrisStepTest, NewbornPiecesGetTheirTileAndShowInTheirBirthFrame) {
+  vex::DebrisStep step;
+  vex::DebrisInputs in = Inputs(2);  // Fragment: textured by its tile alone
+  in.amount = 0.4f;
+  const std::array<float, 4> looks[2] = {{0.65f, 0.0f, 0.0f, 0.65f}, {0.0f, 0.65f, 0.0f, 0.65f}};
+  std::vector<int> bornIn(96, 0);
+  for (int frame = 1; frame <= 2; ++frame) {
+    SCOPED_TRACE(frame);
+    Frame(step, in, looks[frame - 1], /*clearCorner=*/true);
+    const std::vector<uint8_t> atlas = vextest::ReadTextureRGBA8(step.AtlasTarget(step.CurrentSet()).Texture(), 384, 256);
+    int born = 0;
+    for (int i = 0; i < 96; ++i) {
+      const Piece p = Read(step, i);
+      if (p.spawned == 1.0f) {
+        bornIn[i] = frame;
+        ++born;
+      }
+      // The tile's centre texel: the look of the birth frame, or nothing yet.
+      const uint8_t* t = &atlas[((static_cast<size_t>(i / 12) * 32 + 16) * 384 + (i % 12) * 32 + 16) * 4];
+      const std::array<int, 4> want =
+          bornIn[i] == 0 ? std::array<int, 4>{0, 0, 0, 0}
+                         : std::array<int, 4>{bornIn[i] == 1 ? 166 : 0, bornIn[i] == 2 ? 166 : 0, 0, 166};
+      EXPECT_EQ((std::array<int, 4>{t[0], t[1], t[2], t[3]}), want) << "piece " << i;
+    }
+    EXPECT_GT(born, 0);
+
+    // The pieces lie behind the look, which lets a third of them through: the
+    // picture is not just the look.
+    const std::vector<uint8_t> px = host.ReadRGBA8();
+    int differs = 0;
+    for (size_t k = 0; k < px.size(); k += 4) {
+      const size_t x = (k / 4) % kW, y = (k / 4) / kW;
+      if (x < kW / 4 && y < kH / 4) continue;  // the transparent corner
+      const int lookR = frame == 1 ? 166 : 0, lookG = frame == 1 ? 0 : 166;
+      differs += std::abs(px[k] - lookR) > 3 || std::abs(px[k + 1] - lookG) > 3;
+    }
+    EXPECT_GT(differs, 20);
+  }
+  step.Release();
 }
 
 TEST_F(DebrisStepTest, ResizeKeepsThePieces) {
