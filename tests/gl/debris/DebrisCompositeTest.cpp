@@ -472,7 +472,7 @@ TEST_F(DebrisCompositeTest, PerspectiveMovesAndScalesPiecesAndLeavesSway) {
   }
 }
 
-TEST_F(DebrisCompositeTest, MotionBlurStretchesAlongTheTravelAndDropletsOnlyByTheirOwnRule) {
+TEST_F(DebrisCompositeTest, MotionBlurStretchesAlongTheTravelAndDropletsAndSparksOnlyByTheirOwnRules) {
   SetLook(Rgba{0, 0, 0, 0});
   const double cx = 0.5 * kAspect, cy = 0.5;
   const double pixel = 1.0 / kH;
@@ -502,6 +502,18 @@ TEST_F(DebrisCompositeTest, MotionBlurStretchesAlongTheTravelAndDropletsOnlyByTh
     EXPECT_NEAR(e.left, row.radius * along, 1.5 * pixel / row.size);
     EXPECT_NEAR(e.right, row.radius * along, 1.5 * pixel / row.size);
   }
+
+  // A spark's streak trails its head by its own length, with no squeeze on top.
+  const vex::Material& sparks = vex::kMaterialTable[7];
+  const float size = 0.03f;
+  Pieces pieces(debristest::kPieces);
+  pieces[2] = At(0.5f, 0.5f, size);
+  pieces[2].velX = 1.0f;
+  const double spd = kAspect, blurLen = 0.5 * spd / 60.0 / size;
+  const double len = 1 + 14 * sparks.mStretch * spd + blurLen;
+  const Extent e = Measure(Draw(sparks, pieces), 0.01f, cx, cy, size);
+  EXPECT_GT(e.left, 0.85 * len);
+  EXPECT_LT(e.left, len + 1.5 * pixel / size);
 }
 
 TEST_F(DebrisCompositeTest, DigitalPiecesIgnoreRotationAndBlinkFifteenTimesASecond) {
