@@ -1,41 +1,22 @@
-// Debris as a host meets it: the built module loaded with dlopen and driven only
-// through plugMain, a performer dancing from side to side for eleven seconds of host
-// time while the material changes every second, so pieces of one material live on
-// under the next. Every frame must come back as valid premultiplied colour with the
-// context as the host left it, and each material's pieces must show where the look
-// alone leaves the frame empty.
-#include <dlfcn.h>
+// Debris as a host meets it: the built module loaded through the host's own loader
+// and driven only through plugMain, a performer dancing from side to side for eleven
+// seconds of host time while the material changes every second, so pieces of one
+// material live on under the next. Every frame must come back as valid premultiplied
+// colour with the context as the host left it, and each material's pieces must show
+// where the look alone leaves the frame empty.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <string>
 #include <vector>
 
-#include "ffgl/FfglAbi.h"
-#include "tests/support/GLTestContext.h"
+#include "tests/e2e/ModuleFixture.h"
 
 namespace {
-
-using PlugMain = ffgl::FFMixed (*)(uint32_t, ffgl::FFMixed, ffgl::FFInstanceID);
 
 constexpr int kW = 160, kH = 90;
 // Host time per frame: the longest step the simulation takes (1/15 s), so that a
 // few seconds of flight take few frames.
 constexpr double kFrameTime = 1.0 / 15.0;
-
-ffgl::FFMixed Int(uint32_t v) {
-  ffgl::FFMixed m;
-  m.PointerValue = nullptr;
-  m.UIntValue = v;
-  return m;
-}
-
-ffgl::FFMixed Ptr(void* p) {
-  ffgl::FFMixed m;
-  m.PointerValue = p;
-  return m;
-}
 
 // The performer's centre at a host time: it sways across the middle of the frame.
 float FigureX(double t) { return static_cast<float>(0.5 + 0.15 * std::sin(2.0 * M_PI * t / 1.2)); }
@@ -64,58 +45,20 @@ bool FarFromThePerformer(int x, int y) {
   return u < 0.12f || u > 0.88f || v < 0.12f || v > 0.88f;
 }
 
-class ModuleDebrisTest : public vextest::GLTest {
+class ModuleDebrisTest : public e2e::ModuleFixture {
  protected:
+  ModuleDebrisTest() : e2e::ModuleFixture(kW, kH) {}
+
   void SetUp() override {
-    vextest::GLTest::SetUp();
-    module_ = dlopen(VEX_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module_, nullptr) << dlerror();
-    plugMain_ = reinterpret_cast<PlugMain>(dlsym(module_, "plugMain"));
-    ASSERT_NE(plugMain_, nullptr);
-    ASSERT_TRUE(host_.Create(kW, kH));
+    e2e::ModuleFixture::SetUp();
+    if (HasFatalFailure()) return;
     input_ = vextest::MakeTextureRGBA8(kW, kH, Figure(0.5f));
     inputRecord_ = {kW, kH, kW, kH, input_};
   }
 
   void TearDown() override {
-    if (instance_ != nullptr) {
-      BindHost();
-      plugMain_(ffgl::FF_DEINSTANTIATE_GL, Int(0), instance_);
-    }
-    if (plugMain_) plugMain_(ffgl::FF_DEINITIALISE, Int(0), nullptr);
+    e2e::ModuleFixture::TearDown();
     glDeleteTextures(1, &input_);
-    host_.Release();
-    if (module_) dlclose(module_);
-  }
-
-  void BindHost() {
-    glBindFramebuffer(GL_FRAMEBUFFER, host_.fbo);
-    glViewport(0, 0, kW, kH);
-  }
-
-  void Instantiate() {
-    BindHost();
-    ffgl::FFGLViewportStruct vp{0, 0, kW, kH};
-    const ffgl::FFMixed r = plugMain_(ffgl::FF_INSTANTIATE_GL, Ptr(&vp), nullptr);
-    ASSERT_NE(r.PointerValue, nullptr);
-    instance_ = r.PointerValue;
-  }
-
-  uint32_t ParamIndex(const char* name) {
-    const uint32_t count = plugMain_(ffgl::FF_GET_NUM_PARAMETERS, Int(0), nullptr).UIntValue;
-    for (uint32_t i = 0; i < count; ++i) {
-      const char* n = static_cast<const char*>(plugMain_(ffgl::FF_GET_PARAMETER_NAME, Int(i), nullptr).PointerValue);
-      if (n != nullptr && std::strncmp(n, name, 16) == 0) return i;
-    }
-    ADD_FAILURE() << "no parameter " << name;
-    return 0;
-  }
-
-  void SetParam(const char* name, float value) {
-    ffgl::SetParameterStruct s{};
-    s.ParameterNumber = ParamIndex(name);
-    std::memcpy(&s.NewParameterValue.UIntValue, &value, sizeof(float));
-    ASSERT_EQ(plugMain_(ffgl::FF_SET_PARAMETER, Ptr(&s), instance_).UIntValue, ffgl::FF_SUCCESS);
   }
 
   // One frame at the next host time, with the performer where it stands then.
@@ -126,23 +69,18 @@ class ModuleDebrisTest : public vextest::GLTest {
     glBindTexture(GL_TEXTURE_2D, input_);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, figure.data());
     glBindTexture(GL_TEXTURE_2D, 0);
-    plugMain_(ffgl::FF_SET_TIME, Ptr(&t), instance_);
+    loader_.SetTime(instance_, t);
     BindHost();
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     ffgl::FFGLTextureStruct* records[1] = {&inputRecord_};
     ffgl::ProcessOpenGLStruct process{1, records, host_.fbo};
-    EXPECT_EQ(plugMain_(ffgl::FF_PROCESS_OPENGL, Ptr(&process), instance_).UIntValue, ffgl::FF_SUCCESS);
-    const GLint vp[4] = {0, 0, kW, kH};
-    EXPECT_EQ(vextest::CheckHostState(host_.fbo, vp), "") << "frame " << frame_;
+    EXPECT_TRUE(loader_.Process(instance_, &process)) << "frame " << frame_;
+    EXPECT_EQ(HostStateAfter(), "") << "frame " << frame_;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "frame " << frame_;
     return host_.ReadRGBA8();
   }
 
-  void* module_ = nullptr;
-  PlugMain plugMain_ = nullptr;
-  void* instance_ = nullptr;
-  vextest::Target host_;
   GLuint input_ = 0;
   ffgl::FFGLTextureStruct inputRecord_{};
   int frame_ = 0;

@@ -1,33 +1,14 @@
-// The frame pipeline as a host meets it: the built module loaded with dlopen and
-// driven only through plugMain, in a host's order, with the host's framebuffer
-// bound. Every call must hand the context back as the host left it.
-#include <dlfcn.h>
+// The frame pipeline as a host meets it: the built module loaded through the host's
+// own loader and driven only through plugMain, in a host's order, with the host's
+// framebuffer bound. Every call must hand the context back as the host left it.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "ffgl/FfglAbi.h"
-#include "tests/support/GLTestContext.h"
+#include "tests/e2e/ModuleFixture.h"
 
 namespace {
-
-using PlugMain = ffgl::FFMixed (*)(uint32_t, ffgl::FFMixed, ffgl::FFInstanceID);
-
-ffgl::FFMixed Int(uint32_t v) {
-  ffgl::FFMixed m;
-  m.PointerValue = nullptr;
-  m.UIntValue = v;
-  return m;
-}
-
-ffgl::FFMixed Ptr(void* p) {
-  ffgl::FFMixed m;
-  m.PointerValue = p;
-  return m;
-}
 
 // A keyed figure: an opaque ellipse with some texture on transparent black.
 std::vector<uint8_t> Figure(int w, int h) {
@@ -47,29 +28,24 @@ std::vector<uint8_t> Figure(int w, int h) {
   return px;
 }
 
-class ModulePipelineTest : public vextest::GLTest {
+class ModulePipelineTest : public e2e::ModuleFixture {
  protected:
   static constexpr int kW = 320;
   static constexpr int kH = 180;
 
+  ModulePipelineTest() : e2e::ModuleFixture(kW, kH) {}
+
   void SetUp() override {
-    vextest::GLTest::SetUp();
-    module_ = dlopen(VEX_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module_, nullptr) << dlerror();
-    plugMain_ = reinterpret_cast<PlugMain>(dlsym(module_, "plugMain"));
-    ASSERT_NE(plugMain_, nullptr);
-    ASSERT_TRUE(host_.Create(kW, kH));
+    e2e::ModuleFixture::SetUp();
+    if (HasFatalFailure()) return;
     input_ = vextest::MakeTextureRGBA8(kW, kH, Figure(kW, kH));
     inputRecord_ = {kW, kH, kW, kH, input_};
     ClearHost();
   }
 
   void TearDown() override {
-    if (instance_ != nullptr) Deinstantiate();
-    if (plugMain_) plugMain_(ffgl::FF_DEINITIALISE, Int(0), nullptr);
+    e2e::ModuleFixture::TearDown();
     glDeleteTextures(1, &input_);
-    host_.Release();
-    if (module_) dlclose(module_);
   }
 
   void ClearHost() {
@@ -80,57 +56,14 @@ class ModulePipelineTest : public vextest::GLTest {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   }
 
-  // The host's binding and viewport, as every call finds them.
-  void BindHost() {
-    glBindFramebuffer(GL_FRAMEBUFFER, host_.fbo);
-    glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
-  }
-
-  std::string HostStateAfter() { return vextest::CheckHostState(host_.fbo, viewport_); }
-
-  void Instantiate() {
-    BindHost();
-    ffgl::FFGLViewportStruct vp{0, 0, kW, kH};
-    const ffgl::FFMixed r = plugMain_(ffgl::FF_INSTANTIATE_GL, Ptr(&vp), nullptr);
-    ASSERT_NE(r.PointerValue, nullptr);
-    ASSERT_NE(r.UIntValue, ffgl::FF_FAIL);
-    instance_ = r.PointerValue;
-    EXPECT_EQ(HostStateAfter(), "");
-  }
-
-  void Deinstantiate() {
-    BindHost();
-    EXPECT_EQ(plugMain_(ffgl::FF_DEINSTANTIATE_GL, Int(0), instance_).UIntValue, ffgl::FF_SUCCESS);
-    instance_ = nullptr;
-    EXPECT_EQ(HostStateAfter(), "");
-  }
-
-  // Parameter index by name, through the host's queries.
-  uint32_t ParamIndex(const char* name) {
-    const uint32_t count = plugMain_(ffgl::FF_GET_NUM_PARAMETERS, Int(0), nullptr).UIntValue;
-    for (uint32_t i = 0; i < count; ++i) {
-      const char* n = static_cast<const char*>(plugMain_(ffgl::FF_GET_PARAMETER_NAME, Int(i), nullptr).PointerValue);
-      if (n != nullptr && std::strncmp(n, name, 16) == 0) return i;
-    }
-    ADD_FAILURE() << "no parameter " << name;
-    return 0;
-  }
-
-  void SetParam(const char* name, float value) {
-    ffgl::SetParameterStruct s{};
-    s.ParameterNumber = ParamIndex(name);
-    std::memcpy(&s.NewParameterValue.UIntValue, &value, sizeof(float));
-    EXPECT_EQ(plugMain_(ffgl::FF_SET_PARAMETER, Ptr(&s), instance_).UIntValue, ffgl::FF_SUCCESS);
-  }
-
+  // The plugin's own result code, so a refusal is seen as exactly FF_FAIL.
   ffgl::FFResult Frame(double time, uint32_t inputs = 1) {
-    plugMain_(ffgl::FF_SET_TIME, Ptr(&time), instance_);
-    ffgl::SetBeatinfoStruct beat{120.0f, 0.25f};
-    plugMain_(ffgl::FF_SET_BEATINFO, Ptr(&beat), instance_);
+    loader_.SetTime(instance_, time);
+    loader_.SetBeatInfo(instance_, 120.0f, 0.25f);
     BindHost();
     ffgl::FFGLTextureStruct* records[1] = {&inputRecord_};
     ffgl::ProcessOpenGLStruct process{inputs, records, host_.fbo};
-    return plugMain_(ffgl::FF_PROCESS_OPENGL, Ptr(&process), instance_).UIntValue;
+    return loader_.CallPtr(ffgl::FF_PROCESS_OPENGL, &process, instance_).UIntValue;
   }
 
   // Counts of pixels that still show the host's clear colour and of transparent ones.
@@ -154,13 +87,8 @@ class ModulePipelineTest : public vextest::GLTest {
     return c;
   }
 
-  void* module_ = nullptr;
-  PlugMain plugMain_ = nullptr;
-  void* instance_ = nullptr;
-  vextest::Target host_;
   GLuint input_ = 0;
   ffgl::FFGLTextureStruct inputRecord_{};
-  GLint viewport_[4] = {0, 0, kW, kH};
 };
 
 TEST_F(ModulePipelineTest, FramesDrawTheLookAndHandTheContextBack) {

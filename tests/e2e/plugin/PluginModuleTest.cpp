@@ -1,21 +1,35 @@
 // The plugin as a host sees it: the module's exports, its identity, its 21
 // parameters with their descriptions, values and display names, and every wrong
 // question answered with failure instead of a crash.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/plugin/PluginModule.h"
-#include "tests/support/GLTestContext.h"
+#include "tests/e2e/ModuleFixture.h"
 
 using namespace ffgl;
-using e2e::Bits2Float;
-using e2e::Float2Bits;
 
 namespace {
+
+float Bits2Float(uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+// An integer argument as some hosts pass it: the value in the low bytes and garbage
+// above it, which the plugin must ignore.
+FFMixed WithUpperBytes(uint64_t bits) {
+  static_assert(sizeof(FFMixed) == sizeof bits, "a 64-bit host");
+  FFMixed m;
+  std::memcpy(&m, &bits, sizeof m);
+  return m;
+}
 
 struct ParamRow {
   const char* name;
@@ -59,9 +73,19 @@ const std::vector<ParamRow>& ExpectedParams() {
   return rows;
 }
 
+// The module loaded as a host loads it: the loader has initialised it and read its
+// description before a test asks anything.
 class PluginModuleTest : public ::testing::Test {
  protected:
-  e2e::PluginModule plugin{VEX_PLUGIN_PATH};
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(loader.Load(VEX_PLUGIN_PATH, &error)) << error;
+  }
+  void TearDown() override {
+    loader.Unload();
+    EXPECT_FALSE(e2e::ModuleResident()) << "the module stays loaded after the test";
+  }
+  vexhost::PluginLoader loader;
 };
 
 }  // namespace
@@ -85,52 +109,57 @@ TEST(PluginExports, OnlyPlugMainAndSetLogCallbackAreExported) {
 }
 
 TEST_F(PluginModuleTest, IdentityRecords) {
-  ASSERT_TRUE(plugin.ok());
-  ASSERT_NE(plugin.setLogCallback(), nullptr);
-  plugin.setLogCallback()(nullptr);
-  auto* info = static_cast<const PluginInfoStruct*>(plugin.Raw(FF_GET_INFO, 0).PointerValue);
+  // The loader gave the module its log callback; a host may also take it away again.
+  // The entry is looked up in the module the loader holds, which keeps it mapped.
+  void* module = dlopen(VEX_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(module, nullptr);
+  auto setLogCallback = reinterpret_cast<SetLogCallbackFunc>(dlsym(module, "SetLogCallback"));
+  dlclose(module);
+  ASSERT_NE(setLogCallback, nullptr);
+  setLogCallback(nullptr);
+  auto* info = static_cast<const PluginInfoStruct*>(loader.CallInt(FF_GET_INFO, 0, nullptr).PointerValue);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->APIMajorVersion, 2u);
   EXPECT_EQ(info->APIMinorVersion, 1u);
   EXPECT_EQ(std::string(info->PluginUniqueID, 4), "VX9Q");
   EXPECT_STREQ(std::string(info->PluginName, 16).c_str(), "Vex Lumenshade");
   EXPECT_EQ(info->PluginType, FF_EFFECT);
-  auto* ext = static_cast<const PluginExtendedInfoStruct*>(plugin.Raw(FF_GET_EXTENDED_INFO, 0).PointerValue);
+  auto* ext =
+      static_cast<const PluginExtendedInfoStruct*>(loader.CallInt(FF_GET_EXTENDED_INFO, 0, nullptr).PointerValue);
   ASSERT_NE(ext, nullptr);
   EXPECT_EQ(ext->PluginMajorVersion, 1u);
   EXPECT_EQ(ext->PluginMinorVersion, 0u);
   EXPECT_STREQ(ext->Description, "");
   EXPECT_STREQ(ext->About, "");
-  EXPECT_EQ(plugin.Call(FF_INITIALISE_V2), FF_SUCCESS);
-  EXPECT_EQ(plugin.Call(FF_GET_PLUGIN_CAPS, FF_CAP_MIN_INPUT_FRAMES), 1u);
-  EXPECT_EQ(plugin.Call(FF_GET_PLUGIN_CAPS, FF_CAP_MAX_INPUT_FRAMES), 1u);
-  EXPECT_EQ(plugin.Call(FF_GET_PLUGIN_CAPS, FF_CAP_SET_TIME), 1u);
-  EXPECT_EQ(plugin.Call(FF_GET_PLUGIN_CAPS, FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION), 0u);
-  EXPECT_EQ(plugin.Call(FF_INITIALISE), FF_FAIL);
+  EXPECT_EQ(loader.CallInt(FF_INITIALISE_V2, 0, nullptr).UIntValue, FF_SUCCESS);
+  EXPECT_EQ(loader.CallInt(FF_GET_PLUGIN_CAPS, FF_CAP_MIN_INPUT_FRAMES, nullptr).UIntValue, 1u);
+  EXPECT_EQ(loader.CallInt(FF_GET_PLUGIN_CAPS, FF_CAP_MAX_INPUT_FRAMES, nullptr).UIntValue, 1u);
+  EXPECT_EQ(loader.CallInt(FF_GET_PLUGIN_CAPS, FF_CAP_SET_TIME, nullptr).UIntValue, 1u);
+  EXPECT_EQ(loader.CallInt(FF_GET_PLUGIN_CAPS, FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION, nullptr).UIntValue, 0u);
+  EXPECT_EQ(loader.CallInt(FF_INITIALISE, 0, nullptr).UIntValue, FF_FAIL);
 }
 
 TEST_F(PluginModuleTest, TheTwentyOneParametersAsTheHostSeesThem) {
-  ASSERT_TRUE(plugin.ok());
   const auto& rows = ExpectedParams();
-  ASSERT_EQ(plugin.Call(FF_GET_NUM_PARAMETERS), rows.size());
+  ASSERT_EQ(loader.CallInt(FF_GET_NUM_PARAMETERS, 0, nullptr).UIntValue, rows.size());
   for (uint32_t i = 0; i < rows.size(); ++i) {
     const ParamRow& row = rows[i];
     SCOPED_TRACE(row.name);
-    EXPECT_STREQ(static_cast<const char*>(plugin.Raw(FF_GET_PARAMETER_NAME, i).PointerValue), row.name);
-    EXPECT_EQ(plugin.Call(FF_GET_PARAMETER_TYPE, i), row.type);
-    EXPECT_FLOAT_EQ(Bits2Float(plugin.Call(FF_GET_PARAMETER_DEFAULT, i)), row.def);
+    EXPECT_STREQ(static_cast<const char*>(loader.CallInt(FF_GET_PARAMETER_NAME, i, nullptr).PointerValue), row.name);
+    EXPECT_EQ(loader.CallInt(FF_GET_PARAMETER_TYPE, i, nullptr).UIntValue, row.type);
+    EXPECT_FLOAT_EQ(Bits2Float(loader.CallInt(FF_GET_PARAMETER_DEFAULT, i, nullptr).UIntValue), row.def);
     GetRangeStruct range{i, {-9, -9}};
-    EXPECT_EQ(plugin.Ptr(FF_GET_RANGE, &range).UIntValue, FF_SUCCESS);
+    EXPECT_EQ(loader.CallPtr(FF_GET_RANGE, &range, nullptr).UIntValue, FF_SUCCESS);
     EXPECT_FLOAT_EQ(range.range.min, row.min);
     EXPECT_FLOAT_EQ(range.range.max, row.max);
-    EXPECT_EQ(plugin.Call(FF_GET_PARAMETER_VISIBILITY, i), 1u);
+    EXPECT_EQ(loader.CallInt(FF_GET_PARAMETER_VISIBILITY, i, nullptr).UIntValue, 1u);
     if (row.type == FF_TYPE_OPTION) {
-      ASSERT_EQ(plugin.Call(FF_GET_NUM_PARAMETER_ELEMENTS, i), row.labels.size());
+      ASSERT_EQ(loader.CallInt(FF_GET_NUM_PARAMETER_ELEMENTS, i, nullptr).UIntValue, row.labels.size());
       for (uint32_t k = 0; k < row.labels.size(); ++k) {
         GetListElementStruct pair{i, k};
-        EXPECT_STREQ(static_cast<const char*>(plugin.Ptr(FF_GET_PARAM_ELEMENT_NAME, &pair).PointerValue),
+        EXPECT_STREQ(static_cast<const char*>(loader.CallPtr(FF_GET_PARAM_ELEMENT_NAME, &pair, nullptr).PointerValue),
                      row.labels[k]);
-        EXPECT_FLOAT_EQ(Bits2Float(plugin.Ptr(FF_GET_PARAM_ELEMENT_VALUE, &pair).UIntValue),
+        EXPECT_FLOAT_EQ(Bits2Float(loader.CallPtr(FF_GET_PARAM_ELEMENT_VALUE, &pair, nullptr).UIntValue),
                         static_cast<float>(k));
       }
     }
@@ -138,81 +167,72 @@ TEST_F(PluginModuleTest, TheTwentyOneParametersAsTheHostSeesThem) {
 }
 
 TEST_F(PluginModuleTest, WrongQuestionsFailWithoutCrashing) {
-  ASSERT_TRUE(plugin.ok());
-  EXPECT_EQ(plugin.Raw(FF_GET_PARAMETER_NAME, 21).PointerValue, nullptr);
-  EXPECT_EQ(plugin.Raw(FF_GET_PARAMETER_NAME, 0xABCD000000000015ull).PointerValue, nullptr);
-  EXPECT_STREQ(static_cast<const char*>(plugin.Raw(FF_GET_PARAMETER_NAME, 0xABCD000000000001ull).PointerValue), "Hue");
-  EXPECT_EQ(plugin.Call(FF_GET_PARAMETER_DEFAULT, 21), FF_FAIL);
-  EXPECT_EQ(plugin.Call(FF_GET_PARAMETER_TYPE, 400), FF_FAIL);
+  EXPECT_EQ(loader.CallInt(FF_GET_PARAMETER_NAME, 21, nullptr).PointerValue, nullptr);
+  EXPECT_EQ(loader.Call(FF_GET_PARAMETER_NAME, WithUpperBytes(0xABCD000000000015ull), nullptr).PointerValue, nullptr);
+  EXPECT_STREQ(static_cast<const char*>(
+                   loader.Call(FF_GET_PARAMETER_NAME, WithUpperBytes(0xABCD000000000001ull), nullptr).PointerValue),
+               "Hue");
+  EXPECT_EQ(loader.CallInt(FF_GET_PARAMETER_DEFAULT, 21, nullptr).UIntValue, FF_FAIL);
+  EXPECT_EQ(loader.CallInt(FF_GET_PARAMETER_TYPE, 400, nullptr).UIntValue, FF_FAIL);
   GetRangeStruct range{21, {0, 0}};
-  EXPECT_EQ(plugin.Ptr(FF_GET_RANGE, &range).UIntValue, FF_FAIL);
-  EXPECT_EQ(plugin.Ptr(FF_GET_RANGE, nullptr).UIntValue, FF_FAIL);
+  EXPECT_EQ(loader.CallPtr(FF_GET_RANGE, &range, nullptr).UIntValue, FF_FAIL);
+  EXPECT_EQ(loader.CallPtr(FF_GET_RANGE, nullptr, nullptr).UIntValue, FF_FAIL);
   GetListElementStruct pair{14, 12};
-  EXPECT_EQ(plugin.Ptr(FF_GET_PARAM_ELEMENT_NAME, &pair).PointerValue, nullptr);
-  for (uint32_t code : {3u, 11u, 12u, 14u, 25u, 37u, 52u, 60u, 1000u}) EXPECT_EQ(plugin.Call(code), FF_FAIL) << code;
+  EXPECT_EQ(loader.CallPtr(FF_GET_PARAM_ELEMENT_NAME, &pair, nullptr).PointerValue, nullptr);
+  for (uint32_t code : {3u, 11u, 12u, 14u, 25u, 37u, 52u, 60u, 1000u})
+    EXPECT_EQ(loader.CallInt(code, 0, nullptr).UIntValue, FF_FAIL) << code;
   // Per-instance codes with no instance.
-  EXPECT_EQ(plugin.Call(FF_GET_PARAMETER, 0, nullptr), FF_FAIL);
+  EXPECT_EQ(loader.CallInt(FF_GET_PARAMETER, 0, nullptr).UIntValue, FF_FAIL);
   SetParameterStruct set{0, {}};
-  EXPECT_EQ(plugin.Ptr(FF_SET_PARAMETER, &set, nullptr).UIntValue, FF_FAIL);
+  EXPECT_EQ(loader.CallPtr(FF_SET_PARAMETER, &set, nullptr).UIntValue, FF_FAIL);
   ProcessOpenGLStruct process{0, nullptr, 0};
-  EXPECT_EQ(plugin.Ptr(FF_PROCESS_OPENGL, &process, nullptr).UIntValue, FF_FAIL);
-  EXPECT_EQ(plugin.Call(FF_DEINSTANTIATE_GL, 0, nullptr), FF_FAIL);
+  EXPECT_EQ(loader.CallPtr(FF_PROCESS_OPENGL, &process, nullptr).UIntValue, FF_FAIL);
+  EXPECT_EQ(loader.CallInt(FF_DEINSTANTIATE_GL, 0, nullptr).UIntValue, FF_FAIL);
   char buffer[16] = {};
   GetStringStruct request{0, buffer, 15};
-  EXPECT_EQ(plugin.Ptr(FF_GET_PARAMETER_DISPLAY_NAME, &request, nullptr).UIntValue, FF_FAIL);
-  EXPECT_EQ(plugin.Call(FF_DEINITIALISE), FF_SUCCESS);
+  EXPECT_EQ(loader.CallPtr(FF_GET_PARAMETER_DISPLAY_NAME, &request, nullptr).UIntValue, FF_FAIL);
+  EXPECT_EQ(loader.CallInt(FF_DEINITIALISE, 0, nullptr).UIntValue, FF_SUCCESS);
 }
 
-// The rendering instance needs the host's GL context.
-class PluginInstanceTest : public vextest::GLTest {
+// The rendering instance needs the host's GL context and framebuffer.
+class PluginInstanceTest : public e2e::ModuleFixture {
  protected:
-  e2e::PluginModule plugin{VEX_PLUGIN_PATH};
+  PluginInstanceTest() : e2e::ModuleFixture(64, 36) {}
 };
 
 TEST_F(PluginInstanceTest, ValuesAndDisplayNamesOfARenderingInstance) {
-  ASSERT_TRUE(plugin.ok());
-  vextest::Target host;
-  ASSERT_TRUE(host.Create(64, 36));
-  glBindFramebuffer(GL_FRAMEBUFFER, host.fbo);
-  glViewport(0, 0, 64, 36);
-  FFGLViewportStruct viewport{0, 0, 64, 36};
-  FFMixed created = plugin.Ptr(FF_INSTANTIATE_GL, &viewport);
-  void* instance = created.PointerValue;
-  ASSERT_NE(reinterpret_cast<uintptr_t>(instance), 0xFFFFFFFFu) << "instantiation failed";
-  ASSERT_NE(instance, nullptr);
-  const GLint vp[4] = {0, 0, 64, 36};
-  EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
+  Instantiate();  // checks the host's state after creating the instance
+  ASSERT_NE(instance_, nullptr);
 
   const auto& rows = ExpectedParams();
   for (uint32_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(rows[i].name);
     // A new instance starts at the defaults.
-    EXPECT_FLOAT_EQ(Bits2Float(plugin.Call(FF_GET_PARAMETER, i, instance)), rows[i].def);
+    float value = -1.0f;
+    EXPECT_TRUE(loader_.GetParameter(instance_, i, &value));
+    EXPECT_FLOAT_EQ(value, rows[i].def);
     char buffer[64] = {};
     GetStringStruct request{i, buffer, 63};
-    EXPECT_EQ(plugin.Ptr(FF_GET_PARAMETER_DISPLAY_NAME, &request, instance).UIntValue, FF_SUCCESS);
+    EXPECT_EQ(loader_.CallPtr(FF_GET_PARAMETER_DISPLAY_NAME, &request, instance_).UIntValue, FF_SUCCESS);
     EXPECT_STREQ(buffer, rows[i].display);
   }
   GetParamEventsStruct events{0, nullptr};
-  EXPECT_EQ(plugin.Ptr(FF_GET_PARAMETER_EVENTS, &events, instance).UIntValue, FF_SUCCESS);
+  EXPECT_EQ(loader_.CallPtr(FF_GET_PARAMETER_EVENTS, &events, instance_).UIntValue, FF_SUCCESS);
   EXPECT_EQ(events.numEvents, 0u) << "display names must not raise change notices";
 
   // Set and read back: a range in real units (Inertia up to 2) and an option index.
   const std::vector<std::pair<uint32_t, float>> values = {{16, 2.0f}, {9, 0.5f}, {0, 2.0f}, {20, 3.0f}, {1, 0.0f}};
   for (auto [index, value] : values) {
-    SetParameterStruct set{index, {}};
-    set.NewParameterValue.UIntValue = Float2Bits(value);
-    EXPECT_EQ(plugin.Ptr(FF_SET_PARAMETER, &set, instance).UIntValue, FF_SUCCESS);
-    EXPECT_FLOAT_EQ(Bits2Float(plugin.Call(FF_GET_PARAMETER, index, instance)), value);
+    EXPECT_TRUE(loader_.SetParameter(instance_, index, value));
+    float read = -1.0f;
+    EXPECT_TRUE(loader_.GetParameter(instance_, index, &read));
+    EXPECT_FLOAT_EQ(read, value);
   }
   SetParameterStruct bad{21, {}};
-  EXPECT_EQ(plugin.Ptr(FF_SET_PARAMETER, &bad, instance).UIntValue, FF_FAIL);
-  EXPECT_EQ(plugin.Call(FF_GET_PARAMETER, 21, instance), FF_FAIL);
-  EXPECT_STREQ(static_cast<const char*>(plugin.Raw(FF_GET_PARAMETER_DISPLAY, 16, instance).PointerValue),
+  EXPECT_EQ(loader_.CallPtr(FF_SET_PARAMETER, &bad, instance_).UIntValue, FF_FAIL);
+  EXPECT_EQ(loader_.CallInt(FF_GET_PARAMETER, 21, instance_).UIntValue, FF_FAIL);
+  EXPECT_STREQ(static_cast<const char*>(loader_.CallInt(FF_GET_PARAMETER_DISPLAY, 16, instance_).PointerValue),
                "2.000000");
 
-  EXPECT_EQ(plugin.Call(FF_DEINSTANTIATE_GL, 0, instance), FF_SUCCESS);
-  EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  host.Release();
+  Deinstantiate();  // checks the plugin's success and the host's state after it
 }
