@@ -21,24 +21,6 @@ constexpr double kFrameTime = 1.0 / 15.0;
 // The performer's centre at a host time: it sways across the middle of the frame.
 float FigureX(double t) { return static_cast<float>(0.5 + 0.15 * std::sin(2.0 * M_PI * t / 1.2)); }
 
-// A keyed, textured ellipse on transparent black, premultiplied.
-std::vector<uint8_t> Figure(float cx) {
-  std::vector<uint8_t> px(static_cast<size_t>(kW) * kH * 4, 0);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const float dx = ((x + 0.5f) / kW - cx) / 0.15f;
-      const float dy = ((y + 0.5f) / kH - 0.5f) / 0.3f;
-      if (dx * dx + dy * dy > 1.0f) continue;
-      uint8_t* p = &px[(static_cast<size_t>(y) * kW + x) * 4];
-      const bool light = ((x / 4) + (y / 4)) % 2 == 0;
-      p[0] = light ? 230 : 140;
-      p[1] = light ? 200 : 100;
-      p[2] = light ? 170 : 80;
-      p[3] = 255;
-    }
-  return px;
-}
-
 // Far from every place the performer reaches (x 0.2..0.8, y 0.2..0.8).
 bool FarFromThePerformer(int x, int y) {
   const float u = (x + 0.5f) / kW, v = (y + 0.5f) / kH;
@@ -52,7 +34,7 @@ class ModuleDebrisTest : public e2e::ModuleFixture {
   void SetUp() override {
     e2e::ModuleFixture::SetUp();
     if (HasFatalFailure()) return;
-    input_ = vextest::MakeTextureRGBA8(kW, kH, Figure(0.5f));
+    input_ = vextest::MakeTextureRGBA8(kW, kH, e2e::KeyedEllipse(kW, kH, 0.5f, 0.15f, 0.3f));
     inputRecord_ = {kW, kH, kW, kH, input_};
   }
 
@@ -65,7 +47,7 @@ class ModuleDebrisTest : public e2e::ModuleFixture {
   // Returns the picture the host gets back.
   std::vector<uint8_t> Frame() {
     double t = frame_++ * kFrameTime;
-    const std::vector<uint8_t> figure = Figure(FigureX(t));
+    const std::vector<uint8_t> figure = e2e::KeyedEllipse(kW, kH, FigureX(t), 0.15f, 0.3f);
     glBindTexture(GL_TEXTURE_2D, input_);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, figure.data());
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -10,24 +10,6 @@
 
 namespace {
 
-// A keyed figure: an opaque ellipse with some texture on transparent black.
-std::vector<uint8_t> Figure(int w, int h) {
-  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4, 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const float dx = ((x + 0.5f) / w - 0.5f) / 0.2f;
-      const float dy = ((y + 0.5f) / h - 0.5f) / 0.38f;
-      if (dx * dx + dy * dy > 1.0f) continue;
-      uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-      const bool light = ((x / 4) + (y / 4)) % 2 == 0;
-      p[0] = light ? 230 : 140;
-      p[1] = light ? 200 : 100;
-      p[2] = light ? 170 : 80;
-      p[3] = 255;
-    }
-  return px;
-}
-
 class ModulePipelineTest : public e2e::ModuleFixture {
  protected:
   static constexpr int kW = 320;
@@ -38,7 +20,7 @@ class ModulePipelineTest : public e2e::ModuleFixture {
   void SetUp() override {
     e2e::ModuleFixture::SetUp();
     if (HasFatalFailure()) return;
-    input_ = vextest::MakeTextureRGBA8(kW, kH, Figure(kW, kH));
+    input_ = vextest::MakeTextureRGBA8(kW, kH, e2e::KeyedEllipse(kW, kH, 0.5f, 0.2f, 0.38f));
     inputRecord_ = {kW, kH, kW, kH, input_};
     ClearHost();
   }

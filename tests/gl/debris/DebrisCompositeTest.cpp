@@ -346,7 +346,7 @@ TEST_F(DebrisCompositeTest, APieceIsLitFadedAndLayeredByTheFormulas) {
     const double dif = std::abs(nDotL), backside = ct < 0 ? 0.62 : 1.0;
     const double grain = m.mShape == 7 ? 0.8 + 0.4 * debristest::H21(static_cast<float>(i), 3.0f) : 1.0;
     // reflect(-Lk, n).z
-    const double spec = m.mShape == 1 ? std::pow(std::max(-Lk[2] + 2 * nDotL * n[2], 0.0), 40) * 0.8 : 0.0;
+    const double specular = m.mShape == 1 ? std::pow(std::max(-Lk[2] + 2 * nDotL * n[2], 0.0), 40) * 0.8 : 0.0;
     const double variety = 0.72 + 0.56 * (3.17 * row.sd - std::floor(3.17 * row.sd));
     const double endB = 1 - Smoothstep(0, 0.5, row.life);
     double cover = (1 + (std::min(1.0, 0.85) + 0.35 * 0.85 - 1) * endB) * (1 - 0.85 * endB);
@@ -356,7 +356,7 @@ TEST_F(DebrisCompositeTest, APieceIsLitFadedAndLayeredByTheFormulas) {
     double piece[4];
     for (int k = 0; k < 3; ++k) {
       const double alb = Byte(atlasColour[k]) * grain;
-      double colour = alb * (0.34 + 0.8 * dif) * backside + 0.45 * env[k] * alb + floorLight[k] * alb + spec;
+      double colour = alb * (0.34 + 0.8 * dif) * backside + 0.45 * env[k] * alb + floorLight[k] * alb + specular;
       piece[k] = std::min(colour, 1.0) * variety * dim * cover;
     }
     piece[3] = cover;
