@@ -132,14 +132,7 @@ void DebrisStep::Run(const DebrisInputs& in, const ffglkit::FullScreenQuad& quad
 void DebrisStep::RunUpdate(const DebrisInputs& in, const Material& mat, float aspect, float seed,
                            const ffglkit::FullScreenQuad& quad) {
   ffglkit::Shader& p = update_;
-  p.Set("fxTex", 0);
-  p.Set("s0Tex", 1);
-  p.Set("s1Tex", 2);
-  p.Set("s2Tex", 3);
-  p.Set("physTex", 4);
-  p.Set("fieldTex", 5);
-  p.Set("motionTex", 6);
-  p.Set("s3Tex", 7);
+  p.SetSamplers({"fxTex", "s0Tex", "s1Tex", "s2Tex", "physTex", "fieldTex", "motionTex", "s3Tex"});
   p.Set("dt", in.stepTime);
   p.Set("amount", in.amount);
   p.Set("inertia", in.inertia);
@@ -187,10 +180,7 @@ void DebrisStep::RunUpdate(const DebrisInputs& in, const Material& mat, float as
 void DebrisStep::RunAtlas(float aspect, const ffglkit::FullScreenQuad& quad) {
   const int written = 1 - currentSet_;
   ffglkit::Shader& p = atlas_;
-  p.Set("fxTex", 0);
-  p.Set("prevAtlas", 1);
-  p.Set("s0Tex", 2);
-  p.Set("s2Tex", 3);
+  p.SetSamplers({"fxTex", "prevAtlas", "s0Tex", "s2Tex"});
   p.Set("aspect", aspect);
 
   ffglkit::ScopedProgram program(p.GetGLID());
@@ -206,12 +196,7 @@ void DebrisStep::RunAtlas(float aspect, const ffglkit::FullScreenQuad& quad) {
 void DebrisStep::RunComposite(const DebrisInputs& in, const Material& mat, float aspect,
                               const ffglkit::FullScreenQuad& quad) {
   ffglkit::Shader& p = composite_;
-  p.Set("fxTex", 0);
-  p.Set("atlasTex", 1);
-  p.Set("s0Tex", 2);
-  p.Set("s1Tex", 3);
-  p.Set("s2Tex", 4);
-  p.Set("s3Tex", 5);
+  p.SetSamplers({"fxTex", "atlasTex", "s0Tex", "s1Tex", "s2Tex", "s3Tex"});
   p.Set("aspect", aspect);
   p.Set("ptime", particleTime_);
   p.Set("lastDt", in.stepTime);

@@ -137,4 +137,9 @@ void Shader::Set(const char* name, int v) {
   if (l >= 0) glProgramUniform1i(program_, l, v);
 }
 
+void Shader::SetSamplers(std::initializer_list<const char*> names) {
+  int unit = 0;
+  for (const char* name : names) Set(name, unit++);
+}
+
 }  // namespace ffglkit

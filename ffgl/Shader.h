@@ -6,6 +6,7 @@
 
 #include <GL/glew.h>
 
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 
@@ -37,6 +38,9 @@ class Shader {
   void Set(const char* name, float x, float y, float z);
   void Set(const char* name, float x, float y, float z, float w);
   void Set(const char* name, int v);
+  // Points the samplers at texture units in order: the first name reads unit 0,
+  // the next unit 1, and so on.
+  void SetSamplers(std::initializer_list<const char*> names);
 
  private:
   GLuint program_ = 0;

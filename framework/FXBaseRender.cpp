@@ -183,8 +183,7 @@ ffgl::FFResult FXBase::Render(ffgl::ProcessOpenGLStruct* gl) {
 
       // Pass 1: input stabilisation.
       ffglkit::Shader& stabilise = st.inputStabiliseProgram;
-      stabilise.Set("inputTexture", 0);
-      stabilise.Set("prevTex", 1);
+      stabilise.SetSamplers({"inputTexture", "prevTex"});
       stabilise.Set("amin", 1.0f - c);
       stabilise.Set("warm", WarmValue(st.stabiliseWarmup));
       DrawPass(stabilise, st.stabilised.Other(), {input.Handle, st.stabilised.Current().Texture()}, quad);
@@ -200,9 +199,7 @@ ffgl::FFResult FXBase::Render(ffgl::ProcessOpenGLStruct* gl) {
       if (historyReady) {
         ffglkit::Shader& history = st.historyProgram;
         const float warm = (st.historyWarmup == 0 && st.stabiliseWarmup == 0) ? 1.0f : 0.0f;
-        history.Set("curTex", 0);
-        history.Set("prevTex", 1);
-        history.Set("histTex", 2);
+        history.SetSamplers({"curTex", "prevTex", "histTex"});
         history.Set("texel", 1.0f / static_cast<float>(stabSize.width), 1.0f / static_cast<float>(stabSize.height));
         history.Set("thr", 0.14f - 0.11f * ReadParam("Motion_Sens", 0.6f));
         history.Set("decay", PerSixtieth(std::clamp(ReadParam("Motion_Decay", 0.92f), 0.0f, 0.999f), clock_.stepTime()));
@@ -224,7 +221,7 @@ ffgl::FFResult FXBase::Render(ffgl::ProcessOpenGLStruct* gl) {
   const float fieldTexelY = 1.0f / static_cast<float>(fieldHeight);
 
   ffglkit::Shader& mask = st.maskProgram;
-  mask.Set("inputTexture", 0);
+  mask.SetSamplers({"inputTexture"});
   mask.Set("maxUV", maxUV[0], maxUV[1]);
   mask.Set("fieldTexel", kFieldTexelX, fieldTexelY);
   mask.Set("maskMode", maskMode);
@@ -232,7 +229,7 @@ ffgl::FFResult FXBase::Render(ffgl::ProcessOpenGLStruct* gl) {
   DrawPass(mask, st.maskWork, {pipelineInput}, quad);
 
   ffglkit::Shader& blur = st.blurProgram;
-  blur.Set("src", 0);
+  blur.SetSamplers({"src"});
   blur.Set("dir", kFieldTexelX, 0.0f);
   blur.Set("passIndex", 0.0f);
   DrawPass(blur, st.maskBlur, {st.maskWork.Texture()}, quad);
@@ -242,8 +239,7 @@ ffgl::FFResult FXBase::Render(ffgl::ProcessOpenGLStruct* gl) {
 
   ffglkit::Shader& fieldStabilise = st.fieldStabiliseProgram;
   const float fieldAmin = smoothing ? 1.0f - c : 1.0f;
-  fieldStabilise.Set("curTex", 0);
-  fieldStabilise.Set("prevTex", 1);
+  fieldStabilise.SetSamplers({"curTex", "prevTex"});
   fieldStabilise.Set("amin", fieldAmin);
   fieldStabilise.Set("warm", WarmValue(st.fieldWarmup));
   DrawPass(fieldStabilise, st.maskField.Other(), {st.maskWork.Texture(), st.maskField.Current().Texture()}, quad);
@@ -255,8 +251,7 @@ ffgl::FFResult FXBase::Render(ffgl::ProcessOpenGLStruct* gl) {
 
   if (motionPassEnabled()) {
     ffglkit::Shader& motion = st.motionProgram;
-    motion.Set("inputTexture", 0);
-    motion.Set("prevTex", 1);
+    motion.SetSamplers({"inputTexture", "prevTex"});
     motion.Set("maxUV", maxUV[0], maxUV[1]);
     motion.Set("fieldTexel", kFieldTexelX, fieldTexelY);
     motion.Set("sens", ReadParam("Motion_Sens", 0.5f));
@@ -276,9 +271,7 @@ ffgl::FFResult FXBase::Render(ffgl::ProcessOpenGLStruct* gl) {
 
   // 10. Body velocity and spring: two stages reading the same previous copies.
   ffglkit::Shader& physics = st.physicsProgram;
-  physics.Set("fieldTex", 0);
-  physics.Set("physTex", 1);
-  physics.Set("physVTex", 2);
+  physics.SetSamplers({"fieldTex", "physTex", "physVTex"});
   physics.Set("fieldTexel", kFieldTexelX, fieldTexelY);
   physics.Set("dt", stepTime);
   physics.Set("warm", WarmValue(st.physicsWarmup));
@@ -298,7 +291,7 @@ ffgl::FFResult FXBase::Render(ffgl::ProcessOpenGLStruct* gl) {
   // 11. Large renders low-pass the displacement once here instead of per pixel.
   if (large && inertia > 0.0f && st.inertia.Exists()) {
     ffglkit::Shader& lowPass = st.inertiaProgram;
-    lowPass.Set("physTex", 0);
+    lowPass.SetSamplers({"physTex"});
     lowPass.Set("aspYX", static_cast<float>(frameHeight) / static_cast<float>(std::max(1, frameWidth)));
     DrawPass(lowPass, st.inertia, {st.physics.Current().Texture()}, quad);
     rec.inertiaLowPass = true;
@@ -390,7 +383,7 @@ ffgl::FFResult FXBase::Render(ffgl::ProcessOpenGLStruct* gl) {
   PassTimer::Mark(kSpanBlit);
   if (route == OutputRoute::kScaled) {
     ffglkit::Shader& copy = st.copyProgram;
-    copy.Set("src", 0);
+    copy.SetSamplers({"src"});
     ffglkit::ScopedProgram use(copy.GetGLID());
     BindUnit(0, st.scaled->target.Texture());
     quad.Draw();
