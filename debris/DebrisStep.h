@@ -3,7 +3,7 @@
 // framebuffer. Owned by FXBase; its GL objects are released only by Release().
 #pragma once
 
-#include <GL/glew.h>
+#include <glad/gl.h>
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // top-right: attribute 0 vPosition (x, y, z), attribute 1 vUV.
 #pragma once
 
-#include <GL/glew.h>
+#include <glad/gl.h>
 
 namespace ffglkit {
 

@@ -2,7 +2,7 @@
 // One mutex guards the list; it is never held while compiling or linking.
 #pragma once
 
-#include <GL/glew.h>
+#include <glad/gl.h>
 
 #include <cstddef>
 #include <string>

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "ffgl/GlewLoader.h"
+#include "ffgl/GLLoader.h"
 #include "ffgl/ScopedBindings.h"
 
 namespace ffglqs {
@@ -100,7 +100,7 @@ std::string Plugin::BuildFragmentSource() const {
 ffgl::FFResult Plugin::InitGL(const ffgl::FFGLViewportStruct* viewport) {
   if (!viewport) return ffgl::FF_FAIL;
   viewport_ = *viewport;
-  if (!ffglkit::EnsureGlew()) return ffgl::FF_FAIL;
+  if (!ffglkit::EnsureGLLoaded()) return ffgl::FF_FAIL;
   if (!shader.Compile(GetVertexSource(), BuildFragmentSource()) || !quad.Initialise()) {
     shader.FreeGLResources();
     quad.Release();

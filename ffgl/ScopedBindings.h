@@ -2,7 +2,7 @@
 // leaks back to the host.
 #pragma once
 
-#include <GL/glew.h>
+#include <glad/gl.h>
 
 namespace ffglkit {
 

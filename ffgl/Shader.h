@@ -4,7 +4,7 @@
 // (and the debugger on Windows) with the stage's prefix.
 #pragma once
 
-#include <GL/glew.h>
+#include <glad/gl.h>
 
 #include <initializer_list>
 #include <string>

@@ -1,6 +1,6 @@
 #include "framework/FrameTimer.h"
 
-#include <GL/glew.h>
+#include <glad/gl.h>
 #include <sys/stat.h>
 
 #include <algorithm>

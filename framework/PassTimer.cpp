@@ -1,6 +1,6 @@
 #include "framework/PassTimer.h"
 
-#include <GL/glew.h>
+#include <glad/gl.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // Release() deletes them, never a destructor.
 #pragma once
 
-#include <GL/glew.h>
+#include <glad/gl.h>
 
 #include <cstdint>
 

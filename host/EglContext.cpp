@@ -1,6 +1,6 @@
 #include "host/EglContext.h"
 
-#include <GL/glew.h>
+#include <glad/gl.h>
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
@@ -36,7 +36,7 @@ bool EglContext::Create(std::string* error) {
   if (context == EGL_NO_CONTEXT) return fail("cannot create an OpenGL 4.1 core context");
   context_ = context;
   if (!MakeCurrent()) return fail("eglMakeCurrent failed");
-  return LoadGLEntryPoints(error) ? true : fail(error && !error->empty() ? error->c_str() : "GLEW failed");
+  return LoadGLEntryPoints(error) ? true : fail(error && !error->empty() ? error->c_str() : "the GL entry points could not be loaded");
 }
 
 bool EglContext::MakeCurrent() {
@@ -56,14 +56,18 @@ void EglContext::Destroy() {
 }
 
 bool LoadGLEntryPoints(std::string* error) {
-  glewExperimental = GL_TRUE;
-  GLenum result = glewInit();
-  if (result == GLEW_OK || (result == GLEW_ERROR_NO_GLX_DISPLAY && GLEW_VERSION_4_1)) {
+  // eglGetProcAddress answers for core functions too (EGL 1.5), so the host needs no
+  // GL library of its own beyond what EGL brings.
+  int version = gladLoadGL(reinterpret_cast<GLADloadfunc>(eglGetProcAddress));
+  if (version != 0 && GLAD_GL_VERSION_4_1) {
     while (glGetError() != GL_NO_ERROR) {
     }
     return true;
   }
-  if (error) *error = "GLEW could not load OpenGL 4.1 (error " + std::to_string(result) + ")";
+  if (error) {
+    *error = version == 0 ? "could not load the OpenGL entry points through EGL"
+                          : "the context does not offer OpenGL 4.1";
+  }
   return false;
 }
 

@@ -1,5 +1,5 @@
 // A headless OpenGL 4.1 core context on Mesa through EGL's surfaceless platform,
-// with the GL entry points loaded through GLEW. Used by vexhost and by the tests.
+// with the GL entry points loaded through glad and eglGetProcAddress. Used by vexhost and by the tests.
 #pragma once
 
 #include <string>
@@ -25,8 +25,8 @@ class EglContext {
   void* context_ = nullptr;
 };
 
-// glewInit in the current context, accepting "no GLX display" when the 4.1 entry
-// points are present. Safe to call more than once.
+// Loads the GL entry points for the current context through eglGetProcAddress;
+// fails unless the 4.1 core entry points are present. Safe to call more than once.
 bool LoadGLEntryPoints(std::string* error);
 
 }  // namespace vexhost

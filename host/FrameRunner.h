@@ -4,7 +4,7 @@
 // GL call. Its GL objects are released by Release(), with the context current.
 #pragma once
 
-#include <GL/glew.h>
+#include <glad/gl.h>
 
 #include <string>
 

@@ -6,7 +6,7 @@
 // no GL error pending. The check names every difference so a leak can be fixed.
 #pragma once
 
-#include <GL/glew.h>
+#include <glad/gl.h>
 
 #include <map>
 #include <string>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ffgl/GlewLoader.h"
+#include "ffgl/GLLoader.h"
 #include "ffgl/ProgramCache.h"
 #include "tests/kit/FixtureEffect.h"
 #include "tests/kit/KitCalls.h"
@@ -224,13 +224,13 @@ TEST_F(KitGL, TimingCallsAreAccepted) {
   Call(FF_DEINSTANTIATE_GL, 0, instance);
 }
 
-TEST_F(KitGL, GlewIsInitialisedOnceAndInstancesShareTheirProgram) {
+TEST_F(KitGL, GLIsLoadedOnceAndInstancesShareTheirProgram) {
   auto before = vextest::CountLiveObjects();
   void* a = Instantiate();
   void* b = Instantiate();
   void* c = Instantiate(64, 64);
   ASSERT_TRUE(a && b && c);
-  EXPECT_EQ(ffglkit::GlewInitCount(), 1);
+  EXPECT_EQ(ffglkit::GLLoadCount(), 1);
   EXPECT_EQ(ffglkit::LiveInstanceCount(), 3);
   EXPECT_EQ(ffglkit::ProgramCache::Size(), 1u);
   EXPECT_EQ(Process(a), FF_SUCCESS);

@@ -2,7 +2,7 @@
 // first use, plus small GL utilities for uploading inputs and reading results.
 #pragma once
 
-#include <GL/glew.h>
+#include <glad/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 namespace vextest {
 
-// Makes the shared context current, creating it (and loading GLEW) the first time.
+// Makes the shared context current, creating it (and loading the GL entry points) the first time.
 bool EnsureGL();
 // The shared context's handle (the value eglGetCurrentContext returns for it).
 void* SharedContextHandle();

@@ -3,7 +3,7 @@
 // for each of the three programs.
 #pragma once
 
-#include <GL/glew.h>
+#include <glad/gl.h>
 
 #include <array>
 #include <functional>

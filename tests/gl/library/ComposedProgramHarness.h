@@ -5,7 +5,7 @@
 // and reads the result back. Shared by the library and the look tests.
 #pragma once
 
-#include <GL/glew.h>
+#include <glad/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>

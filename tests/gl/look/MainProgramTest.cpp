@@ -1,5 +1,5 @@
 // The main program of DUDI_Lumenshade exactly as the kit hands it to the compiler.
-#include <GL/glew.h>
+#include <glad/gl.h>
 #include <gtest/gtest.h>
 
 #include <string>

@@ -4,7 +4,7 @@
 // object a test makes goes through PassTest, which releases it in TearDown.
 #pragma once
 
-#include <GL/glew.h>
+#include <glad/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>

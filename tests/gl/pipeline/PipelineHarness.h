@@ -4,7 +4,7 @@
 // the end DeInitGL and delete. The probe effect exposes the pipeline state.
 #pragma once
 
-#include <GL/glew.h>
+#include <glad/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
