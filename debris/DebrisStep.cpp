@@ -6,7 +6,7 @@
 #include "debris/debrisComposite.glsl.h"
 #include "debris/debrisUpdate.glsl.h"
 #include "ffgl/ScopedBindings.h"
-#include "shaders/fullscreen.glsl.h"
+#include "gl/fullscreen.glsl.h"
 
 namespace vex {
 

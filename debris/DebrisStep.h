@@ -9,8 +9,8 @@
 #include <string>
 
 #include "debris/MaterialTable.h"
-#include "framework/RenderTarget.h"
-#include "framework/TargetPool.h"
+#include "gl/RenderTarget.h"
+#include "gl/TargetPool.h"
 #include "ffgl/FullScreenQuad.h"
 #include "ffgl/Shader.h"
 

@@ -1,10 +1,10 @@
 // FXBase's GL life: Init compiles the framework programs every frame needs, Clean
 // releases every program and target the instance owns.
 #include "framework/FXBase.h"
-#include "framework/TargetPool.h"
+#include "gl/TargetPool.h"
 #include "shaders/blur.glsl.h"
 #include "shaders/fieldStabilize.glsl.h"
-#include "shaders/fullscreen.glsl.h"
+#include "gl/fullscreen.glsl.h"
 #include "shaders/inertiaLowPass.glsl.h"
 #include "shaders/inputStabilize.glsl.h"
 #include "shaders/maskField.glsl.h"

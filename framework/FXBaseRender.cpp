@@ -13,9 +13,9 @@
 #include "framework/FrameSizes.h"
 #include "framework/PassTimer.h"
 #include "framework/RenderScale.h"
-#include "framework/TargetPool.h"
+#include "gl/TargetPool.h"
 #include "shaders/copy.glsl.h"
-#include "shaders/fullscreen.glsl.h"
+#include "gl/fullscreen.glsl.h"
 #include "shaders/motionHistory.glsl.h"
 
 namespace vex {

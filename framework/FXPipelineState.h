@@ -7,8 +7,8 @@
 
 #include "ffgl/Shader.h"
 #include "framework/FrameSizes.h"
-#include "framework/RenderTarget.h"
-#include "framework/TargetPool.h"
+#include "gl/RenderTarget.h"
+#include "gl/TargetPool.h"
 
 namespace vex {
 

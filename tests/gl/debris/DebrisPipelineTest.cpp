@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "framework/TargetPool.h"
+#include "gl/TargetPool.h"
 #include "tests/gl/pipeline/PipelineHarness.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "shaders/fullscreen.glsl.h"
+#include "gl/fullscreen.glsl.h"
 #include "tests/support/GLTestContext.h"
 
 namespace vextest {

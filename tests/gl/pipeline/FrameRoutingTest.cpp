@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "framework/TargetPool.h"
+#include "gl/TargetPool.h"
 #include "tests/gl/pipeline/PipelineHarness.h"
 
 namespace {

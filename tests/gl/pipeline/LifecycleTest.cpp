@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "ffgl/ProgramCache.h"
-#include "framework/TargetPool.h"
+#include "gl/TargetPool.h"
 #include "tests/gl/pipeline/PipelineHarness.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // of the frame transparent.
 #include <gtest/gtest.h>
 
-#include "framework/TargetPool.h"
+#include "gl/TargetPool.h"
 #include "tests/gl/pipeline/PipelineHarness.h"
 
 namespace {

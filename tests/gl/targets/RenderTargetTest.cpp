@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "framework/RenderTarget.h"
+#include "gl/RenderTarget.h"
 #include "tests/support/GLTestContext.h"
 
 namespace {

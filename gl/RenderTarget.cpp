@@ -1,4 +1,4 @@
-#include "framework/RenderTarget.h"
+#include "gl/RenderTarget.h"
 
 namespace vex {
 

@@ -1,4 +1,4 @@
-#include "framework/TargetPool.h"
+#include "gl/TargetPool.h"
 
 #include <algorithm>
 #include <memory>

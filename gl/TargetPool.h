@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "framework/RenderTarget.h"
+#include "gl/RenderTarget.h"
 
 namespace vex {
 
