@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vex {
 
@@ -35,16 +37,29 @@ struct Material {
 
 static_assert(sizeof(Material) == 23 * 4, "the material record is 23 packed 32-bit fields");
 
+// The rows of the table, in the order of the Material option's labels.
+enum class MaterialKind { kFragment, kSolid, kLeafPaper, kWater, kViscous, kGasFire, kLight, kSparks, kSandDust, kDigital };
+
 constexpr int kMaterialRows = 10;
 constexpr int kMaterialNone = 0;
 constexpr int kMaterialAuto = 1;
-// Rows 0..9 belong to the Material labels "Fragment" .. "Digital" (option index - 2).
+// Row r belongs to Material option r + 2: the options "None" and "Auto" come first.
 constexpr int kFirstMaterialOption = 2;
 
-extern const Material kMaterialTable[kMaterialRows];
+// One material: the label the host shows and the constants behind it.
+struct MaterialEntry {
+  const char* label;
+  Material constants;
+};
+
+extern const MaterialEntry kMaterials[kMaterialRows];
+
+// The Material option's labels: "None", "Auto", then every row's label.
+std::vector<std::string> MaterialOptionLabels();
 
 // The table row for a rounded Material option: option - 2 for a named material, the
 // effect's default row for "Auto"; always a valid row (clamped to 0..9).
+int MaterialRowOf(MaterialKind kind);
 int MaterialRow(int materialOption, int defaultMaterial);
 const Material& MaterialFor(int materialOption, int defaultMaterial);
 

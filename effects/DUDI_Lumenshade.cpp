@@ -11,8 +11,10 @@ DUDI_Lumenshade::DUDI_Lumenshade() {
   AddRange("Glow", 0.5f, 0.0f, 1.0f);
   AddRange("Volume_3D", 0.0f, 0.0f, 1.0f);
   AddRange("Mix", 1.0f, 0.0f, 1.0f);
-  // Studio 3D on; "Auto" debris is row 6 ("Light"); standard Scope / Mask_Source defaults.
-  SetupEffect(glsl::lumenshade, /*make3D*/ 1, /*defaultMaterial*/ 6, /*defaultsVariant*/ 0);
+  EffectSetup setup;
+  setup.studio3D = true;
+  setup.autoMaterial = MaterialKind::kLight;
+  SetupEffect(glsl::lumenshade, setup);
 }
 
 DUDI_Lumenshade::~DUDI_Lumenshade() = default;

@@ -31,39 +31,18 @@ float FXBase::ReadParam(const char* name, float fallback) const {
   return param ? param->GetValue() : fallback;
 }
 
-void FXBase::SetupEffect(const std::string& effectText, int make3D, int defaultMaterial, int defaultsVariant) {
-  defaultMaterial_ = std::clamp(defaultMaterial, 0, 9);
+void FXBase::SetupEffect(const std::string& effectText, const EffectSetup& setup) {
+  traits_.autoMaterial = MaterialRowOf(setup.autoMaterial);
 
   // An effect with its own Motion_Sens handles motion itself: no motion group, no
   // motion pass, no reveal in the wrapper.
-  if (!HasParam("Motion_Sens")) {
-    AddOption("Motion_Mode", {"No Motion", "Motion"}, 0);
-    AddRange("Motion", 1.0f, 0.0f, 1.0f);
-    AddRange("Motion_Sens", 0.6f, 0.0f, 1.0f);
-    AddRange("Motion_Decay", 0.92f, 0.0f, 0.99f);
-    motionReveal_ = true;
-    motionPassEnabled_ = true;
-  }
-
+  const bool motionGroup = !HasParam("Motion_Sens");
+  traits_.motionReveal = motionGroup;
+  traits_.motionPass = motionGroup;
   // Judged on the text as written, before any rewriting.
-  genericInertia_ = WantsGenericInertia(effectText);
-
-  make3D_ = make3D != 0;
-  if (make3D_) AddRange("Studio_3D", 0.0f, 0.0f, 1.0f);
-
-  AddRange("Debris", 0.35f, 0.0f, 1.0f);
-  AddRange("Collide", 1.0f, 0.0f, 1.0f);
-  AddRange("Ground", 1.0f, 0.0f, 1.0f);
-  AddOption("Material",
-            {"None", "Auto", "Fragment", "Solid", "Leaf Paper", "Water", "Viscous", "Gas Fire", "Light", "Sparks",
-             "Sand Dust", "Digital"},
-            0);
-  AddRange("Edge_Smooth", 0.8f, 0.0f, 1.0f);
-  AddRange("Inertia", 1.0f, 0.0f, 2.0f);
-  AddOption("Scope", {"Full Frame", "Person"}, defaultsVariant == 2 ? 0 : 1);
-  AddOption("Mask_Source", {"Alpha (Mattebloom)", "Luma Key"}, defaultsVariant == 1 ? 1 : 0);
-  AddRange("Luma_Key", 0.12f, 0.0f, 1.0f);
-  AddOption("Render_Scale", {"Auto", "Full", "75%", "50%"}, 0);
+  traits_.genericInertia = WantsGenericInertia(effectText);
+  make3D_ = setup.studio3D;
+  params_.Declare(*this, setup, motionGroup);
 
   // Names double as GLSL identifiers, so hosts get a readable form; no change
   // notice, since the host has not seen the parameters yet.
@@ -74,9 +53,9 @@ void FXBase::SetupEffect(const std::string& effectText, int make3D, int defaultM
   }
 
   CompositionSettings settings;
-  settings.genericInertia = genericInertia_;
+  settings.genericInertia = traits_.genericInertia;
   settings.make3D = make3D_;
-  settings.motionReveal = motionReveal_;
+  settings.motionReveal = traits_.motionReveal;
   SetFragmentShader(ComposeMainCode(effectText, settings));
 }
 

@@ -12,6 +12,7 @@
 #include "framework/FXPipelineState.h"
 #include "framework/FrameClock.h"
 #include "framework/FrameTimer.h"
+#include "framework/FrameworkParams.h"
 
 namespace vex {
 
@@ -35,10 +36,10 @@ class FXBase : public ffglqs::Effect {
   virtual void AfterAnalysis() {}
 
   // Settings left by SetupEffect.
-  int defaultMaterial() const { return defaultMaterial_; }
-  bool motionReveal() const { return motionReveal_; }
-  bool motionPassEnabled() const { return motionPassEnabled_; }
-  bool genericInertia() const { return genericInertia_; }
+  int defaultMaterial() const { return traits_.autoMaterial; }
+  bool motionReveal() const { return traits_.motionReveal; }
+  bool motionPassEnabled() const { return traits_.motionPass; }
+  bool genericInertia() const { return traits_.genericInertia; }
   bool make3D() const { return make3D_; }
   const std::string& mainCode() const { return GetFragmentShaderBody(); }
 
@@ -53,7 +54,7 @@ class FXBase : public ffglqs::Effect {
   // Declares the framework's parameters after the effect's own, gives every
   // parameter its display name and composes the main program. Call last in the
   // effect's constructor.
-  void SetupEffect(const std::string& effectText, int make3D, int defaultMaterial, int defaultsVariant);
+  void SetupEffect(const std::string& effectText, const EffectSetup& setup);
 
   void AddRange(const std::string& name, float defaultValue, float min, float max);
   void AddOption(const std::string& name, std::vector<std::string> labels, int defaultIndex);
@@ -66,10 +67,20 @@ class FXBase : public ffglqs::Effect {
   FrameTimer frameTimer_;
 
  private:
-  int defaultMaterial_ = 0;
-  bool motionReveal_ = false;
-  bool motionPassEnabled_ = false;
-  bool genericInertia_ = false;
+  // One frame, in the order Render runs it: the frame described, its targets and
+  // programs made ready, the plan, then the plan carried out.
+  FrameRequest DescribeFrame(const ffgl::FFGLTextureStruct& input) const;
+  bool PrepareFieldSet(const FrameShape& shape, FrameResources& resources);
+  void PrepareRoute(const FrameShape& shape, FrameResources& resources);
+  void RunPlan(const FramePlan& plan, GLuint input);
+  // The passes after the analysis (FXBaseOutput.cpp).
+  RenderTarget* OffscreenTarget(OutputRoute route);
+  void RunMainPass(const FramePlan& plan, GLuint source);
+  void RunScaledCopy(const FramePlan& plan);
+  void RunDebris(const FramePlan& plan);
+
+  FrameworkParams params_;
+  EffectTraits traits_;
   bool make3D_ = false;
 };
 

@@ -1,6 +1,43 @@
 #include "framework/FXPipelineState.h"
 
+#include "shaders/blur.glsl.h"
+#include "shaders/copy.glsl.h"
+#include "shaders/fieldStabilize.glsl.h"
+#include "gl/fullscreen.glsl.h"
+#include "shaders/inertiaLowPass.glsl.h"
+#include "shaders/inputStabilize.glsl.h"
+#include "shaders/maskField.glsl.h"
+#include "shaders/motion.glsl.h"
+#include "shaders/motionHistory.glsl.h"
+#include "shaders/physics.glsl.h"
+
 namespace vex {
+
+namespace {
+
+const char* Pick(const std::string& override, const char* builtIn) {
+  return override.empty() ? builtIn : override.c_str();
+}
+
+// Creates both copies of a pair; all or nothing.
+bool CreatePair(TargetPair& pair, FrameSize size, GLenum format) {
+  pair.Release();
+  const bool ok = pair.copy[0].Create(static_cast<uint32_t>(size.width), static_cast<uint32_t>(size.height), format) &&
+                  pair.copy[1].Create(static_cast<uint32_t>(size.width), static_cast<uint32_t>(size.height), format);
+  if (!ok) pair.Release();
+  return ok;
+}
+
+}  // namespace
+
+bool FXPipelineState::CreatePrograms(const EffectTraits& traits) {
+  const char* vs = glsl::fullscreen;
+  return maskProgram.Compile(vs, glsl::maskField) && blurProgram.Compile(vs, glsl::blur) &&
+         (!traits.motionPass || motionProgram.Compile(vs, glsl::motion)) &&
+         physicsProgram.Compile(vs, glsl::physics) && inputStabiliseProgram.Compile(vs, glsl::inputStabilize) &&
+         fieldStabiliseProgram.Compile(vs, glsl::fieldStabilize) &&
+         (!traits.genericInertia || inertiaProgram.Compile(vs, Pick(overrides.inertia, glsl::inertiaLowPass)));
+}
 
 bool FXPipelineState::EnsureFieldSet(int fieldHeight, bool motionPass, bool genericInertia, bool* created) {
   if (created) *created = false;
@@ -33,7 +70,6 @@ bool FXPipelineState::EnsureFieldSet(int fieldHeight, bool motionPass, bool gene
     // The trail starts from nothing rather than from whatever the driver left.
     motionField.copy[0].Clear();
     motionField.copy[1].Clear();
-    motionWarmup = 2;
   }
 
   // Velocities and displacements integrate from frame to frame, so they must start
@@ -45,11 +81,39 @@ bool FXPipelineState::EnsureFieldSet(int fieldHeight, bool motionPass, bool gene
     spring.copy[i].Clear();
   }
 
-  fieldWarmup = 2;
-  physicsWarmup = 2;
   storedField = requested;
   if (created) *created = true;
   return true;
+}
+
+void FXPipelineState::PrepareStabilisation(const FrameShape& shape, FrameResources& resources) {
+  if (!shape.stabilisationWanted) return;
+  const FrameSize size = shape.stabilisation;
+  if (size != storedStabilisation || !stabilised.Exists()) {
+    // A new size makes the old history meaningless as well.
+    resources.stabilisationCreated = true;
+    CreatePair(stabilised, size, GL_RGBA8);
+    history.Release();
+    storedStabilisation = size;
+  }
+  resources.stabilisationReady = stabilised.Exists();
+  if (!resources.stabilisationReady || !shape.historyWanted) return;
+  if (!historyProgram.Ensure(glsl::fullscreen, Pick(overrides.history, glsl::motionHistory))) return;
+  if (!history.Exists()) {
+    resources.historyCreated = true;
+    CreatePair(history, size, GL_RGBA8);
+  }
+  resources.historyReady = history.Exists();
+}
+
+bool FXPipelineState::PrepareScaled(FrameSize render) {
+  if (copyProgram.Ensure(glsl::fullscreen, Pick(overrides.copy, glsl::copy)) &&
+      TargetPool::Acquire(scaled, render.width, render.height)) {
+    storedScaled = render;
+    return true;
+  }
+  storedScaled = {};
+  return false;
 }
 
 void FXPipelineState::ReleaseFieldSet() {
@@ -70,12 +134,17 @@ void FXPipelineState::ReleaseTargets() {
   storedStabilisation = {};
 }
 
-void FXPipelineState::ReleasePrograms() {
+void FXPipelineState::Release() {
   for (ffglkit::Shader* program : {&maskProgram, &blurProgram, &motionProgram, &physicsProgram,
-                                   &inputStabiliseProgram, &fieldStabiliseProgram, &inertiaProgram,
-                                   &historyProgram, &copyProgram}) {
+                                   &inputStabiliseProgram, &fieldStabiliseProgram, &inertiaProgram}) {
     program->FreeGLResources();
   }
+  historyProgram.Release();
+  copyProgram.Release();
+  ReleaseTargets();
+  TargetPool::Release(scaled);
+  storedScaled = {};
+  memory = PipelineMemory();
 }
 
 }  // namespace vex

@@ -126,7 +126,7 @@ TEST_F(DebrisCompositeTest, WithoutLivePiecesTheOutputIsTheLookAsValidPremultipl
   std::vector<uint8_t> lookBytes = vextest::ReadTextureRGBA8(look, kW, kH);
   for (int row = 0; row < vex::kMaterialRows; ++row) {
     SCOPED_TRACE(row);
-    const std::vector<float> img = Draw(vex::kMaterialTable[row], pieces);
+    const std::vector<float> img = Draw(vex::kMaterials[row].constants, pieces);
     for (size_t i = 0; i < img.size(); i += 4) {
       const float a = lookBytes[i + 3] / 255.0f;
       ASSERT_NEAR(img[i + 3], a, 1e-5) << i / 4;
@@ -146,7 +146,7 @@ TEST_F(DebrisCompositeTest, PiecesTowardsTheCameraLieOverTheLookOthersBehindIt) 
       SCOPED_TRACE(testing::Message() << "row " << shapeRow << " z " << row.z);
       Pieces pieces(debristest::kPieces);
       pieces[7] = At(0.5f, 0.5f, 0.08f, row.z);
-      const std::vector<float> img = Draw(vex::kMaterialTable[shapeRow], pieces);
+      const std::vector<float> img = Draw(vex::kMaterials[shapeRow].constants, pieces);
       ExpectValidPremultiplied(img);
       const Rgba centre = AtUV(img, 0.5f, 0.5f);
       if (row.visible) {
@@ -172,7 +172,7 @@ TEST_F(DebrisCompositeTest, SelfLitMaterialsAddGlow) {
     Pieces pieces(debristest::kPieces);
     pieces[3] = At(0.5f, 0.5f, 0.06f, -0.2f);
     pieces[4] = At(0.3f, 0.5f, 0.06f, 0.0f);
-    const std::vector<float> img = Draw(vex::kMaterialTable[row], pieces);
+    const std::vector<float> img = Draw(vex::kMaterials[row].constants, pieces);
     ExpectValidPremultiplied(img);
     float brightest = 0.0f;
     for (size_t i = 0; i < img.size(); i += 4) {
@@ -184,7 +184,7 @@ TEST_F(DebrisCompositeTest, SelfLitMaterialsAddGlow) {
 
     // Over an opaque dark look, the glow in front brightens it.
     SetLook(Rgba{0.1f, 0.1f, 0.1f, 1});
-    const std::vector<float> lit = Draw(vex::kMaterialTable[row], pieces);
+    const std::vector<float> lit = Draw(vex::kMaterials[row].constants, pieces);
     ExpectValidPremultiplied(lit);
     const Rgba centre = AtUV(lit, 0.5f, 0.5f);
     EXPECT_GT(std::max({centre[0], centre[1], centre[2]}), 0.3f);
@@ -194,7 +194,7 @@ TEST_F(DebrisCompositeTest, SelfLitMaterialsAddGlow) {
   SetAtlas({0, 0, 0, 1});
   Pieces pieces(debristest::kPieces);
   pieces[3] = At(0.5f, 0.5f, 0.06f, -0.2f);
-  const Rgba centre = AtUV(Draw(vex::kMaterialTable[8], pieces), 0.5f, 0.5f);
+  const Rgba centre = AtUV(Draw(vex::kMaterials[8].constants, pieces), 0.5f, 0.5f);
   EXPECT_LT(std::max({centre[0], centre[1], centre[2]}), 0.1f);
 }
 
@@ -247,7 +247,7 @@ TEST_F(DebrisCompositeTest, EachShapeDrawsAPieceOfTheExpectedSizeAtItsPlace) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const vex::Material& m = vex::kMaterialTable[row.row];
+    const vex::Material& m = vex::kMaterials[row.row].constants;
     Pieces pieces(debristest::kPieces);
     pieces[5] = At(0.5f, 0.5f, size);
     double wantX = cx, wantY = cy;
@@ -276,7 +276,7 @@ TEST_F(DebrisCompositeTest, ContactShadowFallsOnlyOnTheFloorStrip) {
   SetLook(Rgba{0, 0, 0, 0});
   Pieces pieces(debristest::kPieces);
   pieces[0] = At(0.5f, 0.06f, 0.03f);
-  const std::vector<float> img = Draw(vex::kMaterialTable[8], pieces);
+  const std::vector<float> img = Draw(vex::kMaterials[8].constants, pieces);
   ExpectValidPremultiplied(img);
   // Beside the piece, on the floor: a black shadow.
   const Rgba beside = AtUV(img, 0.5f + 0.04f / kAspect, 0.03f);
@@ -328,7 +328,7 @@ TEST_F(DebrisCompositeTest, APieceIsLitFadedAndLayeredByTheFormulas) {
     p.ang = row.ang;
     p.sd = row.sd;
     pieces[i].tilt = row.tilt;
-    const vex::Material& m = vex::kMaterialTable[row.row];
+    const vex::Material& m = vex::kMaterials[row.row].constants;
     const Rgba got = At(Draw(m, pieces), px, py);
 
     const double f[4] = {Byte(row.look[0]), Byte(row.look[1]), Byte(row.look[2]), Byte(row.look[3])};
@@ -386,7 +386,7 @@ TEST_F(DebrisCompositeTest, ContactShadowFollowsItsFormulaEvenOutsideThePiecesRe
     Pieces pieces(debristest::kPieces);
     pieces[9] = At(0.5f, row.y, row.size);
     pieces[9].life = row.life;
-    const std::vector<float> img = Draw(vex::kMaterialTable[8], pieces);
+    const std::vector<float> img = Draw(vex::kMaterials[8].constants, pieces);
     const double hgt = row.y - 0.03;
     double shadow = 0.0;
     if (hgt < 0.2 && row.life >= 0.001) {
@@ -406,7 +406,7 @@ TEST_F(DebrisCompositeTest, ContactShadowFollowsItsFormulaEvenOutsideThePiecesRe
   Pieces pieces(debristest::kPieces);
   const float size = 0.2f, side = 1.2f * size;
   pieces[9] = At(static_cast<float>(P[0] + side) / kAspect, 0.2f, size);
-  const std::vector<float> img = Draw(vex::kMaterialTable[8], pieces);
+  const std::vector<float> img = Draw(vex::kMaterials[8].constants, pieces);
   auto formula = [&](int y) {
     const double sy = 5 * ((y + 0.5) / kH - 0.03);
     return std::exp(-(side * side + sy * sy) / (2.0 * size * size)) * std::exp(-12 * 0.17) * 0.5;
@@ -457,7 +457,7 @@ TEST_F(DebrisCompositeTest, PerspectiveMovesAndScalesPiecesAndLeavesSway) {
       Pieces pieces(debristest::kPieces);
       pieces[40] = At(row.x, row.y, row.size, z);
       pieces[40].sd = row.sd;
-      const Blob b = Weigh(Draw(vex::kMaterialTable[row.row], pieces));
+      const Blob b = Weigh(Draw(vex::kMaterials[row.row].constants, pieces));
       const double persp = 2.0 / (2.0 + z);
       EXPECT_NEAR(b.x, cx + (row.x * kAspect - cx) * persp + row.shift * persp, 0.003);
       EXPECT_NEAR(b.y, cy + (row.y - cy) * persp, 0.003);
@@ -487,7 +487,7 @@ TEST_F(DebrisCompositeTest, MotionBlurStretchesAlongTheTravelAndDropletsAndSpark
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const vex::Material& m = vex::kMaterialTable[row.row];
+    const vex::Material& m = vex::kMaterials[row.row].constants;
     Pieces pieces(debristest::kPieces);
     pieces[2] = At(0.5f, 0.5f, row.size);
     pieces[2].velX = row.velX;
@@ -504,7 +504,7 @@ TEST_F(DebrisCompositeTest, MotionBlurStretchesAlongTheTravelAndDropletsAndSpark
   }
 
   // A spark's streak trails its head by its own length, with no squeeze on top.
-  const vex::Material& sparks = vex::kMaterialTable[7];
+  const vex::Material& sparks = vex::kMaterials[7].constants;
   const float size = 0.03f;
   Pieces pieces(debristest::kPieces);
   pieces[2] = At(0.5f, 0.5f, size);
@@ -518,7 +518,7 @@ TEST_F(DebrisCompositeTest, MotionBlurStretchesAlongTheTravelAndDropletsAndSpark
 
 TEST_F(DebrisCompositeTest, DigitalPiecesIgnoreRotationAndBlinkFifteenTimesASecond) {
   SetLook(Rgba{0, 0, 0, 0});
-  const vex::Material& digital = vex::kMaterialTable[9];
+  const vex::Material& digital = vex::kMaterials[9].constants;
   // One turned pixel, big enough to measure: it stays an axis-aligned square.
   {
     const float size = 0.2f;

@@ -90,7 +90,7 @@ TEST_F(DebrisPipelineTest, MovingPerformerShedsVisiblePiecesOfEveryMaterial) {
     RunFrames(*fx, host, frame, 4);
     frame += 4;
     EXPECT_EQ(fx->Last().route, OutputRoute::kDebris);
-    EXPECT_TRUE(fx->Last().debris);
+    EXPECT_TRUE(fx->Last().debris.run);
 
     for (float v : DebrisState(d)) ASSERT_TRUE(std::isfinite(v));
     int born = 0;
@@ -141,7 +141,7 @@ TEST_F(DebrisPipelineTest, SwitchingDebrisOffFreezesThePiecesAndOnAgainResumesTh
     RunFrames(*fx, host, frame, 3);
     frame += 3;
     EXPECT_NE(fx->Last().route, OutputRoute::kDebris);
-    EXPECT_FALSE(fx->Last().debris);
+    EXPECT_FALSE(fx->Last().debris.run);
     EXPECT_EQ(DebrisState(d), frozen);
     EXPECT_EQ(d.FrameCounter(), counter);
     EXPECT_EQ(d.ParticleTime(), ptime);
@@ -181,7 +181,7 @@ TEST_F(DebrisPipelineTest, HalfScaleRenderIsScaledUpByTheCompositeAsTheCopyPassW
   RunFrames(*plain, b, 0, 2);
 
   EXPECT_EQ(withDebris->Last().route, OutputRoute::kDebris);
-  EXPECT_FALSE(withDebris->Last().copy);
+  EXPECT_FALSE((withDebris->Last().route == vex::OutputRoute::kScaled));
   EXPECT_EQ(withDebris->Debris().EffectTarget()->Width(), static_cast<uint32_t>(kW / 2));
   EXPECT_EQ(plain->Last().route, OutputRoute::kScaled);
 
@@ -210,7 +210,7 @@ TEST_F(DebrisPipelineTest, DebrisProgramThatFailsToCompileLeavesTheFrameDrawnWit
   RunFrames(*fx, host, 0, 3);
   EXPECT_TRUE(fx->Debris().Failed());
   EXPECT_EQ(fx->Last().route, OutputRoute::kDirect);
-  EXPECT_TRUE(fx->Last().main);
+  EXPECT_TRUE(fx->Last().main.run);
   EXPECT_EQ(fx->Debris().FrameCounter(), 0);
   // The look reached the host: the performer is drawn where it stands.
   const auto centre = PixelAt(host.ReadRGBA8(), kW, static_cast<int>(0.3f * kW), kH / 2);

@@ -224,7 +224,7 @@ TEST_F(DebrisStepTest, CollideAndGroundDecideWhetherTheFloorCatchesFallingPieces
     SCOPED_TRACE(row.name);
     vex::DebrisStep step;
     ASSERT_TRUE(step.Prepare(kW, kH));
-    const vex::Material& solid = vex::kMaterialTable[1];
+    const vex::Material& solid = vex::kMaterials[1].constants;
     Piece p = debristest::LivePiece(0.5f, 0.2f, solid);
     p.velY = -1.0f;
     p.grav = 4.9f;

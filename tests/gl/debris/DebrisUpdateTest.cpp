@@ -31,7 +31,7 @@ class DebrisUpdateTest : public vextest::GLTest {
 
   // Solid chunks without turbulence or collisions and with a long life: pure flight.
   static vex::Material Flight() {
-    vex::Material m = vex::kMaterialTable[1];
+    vex::Material m = vex::kMaterials[1].constants;
     m.mTurb = 0.0f;
     m.mCollide = 0.0f;
     m.mLife = 1000.0f;
@@ -99,7 +99,7 @@ TEST_F(DebrisUpdateTest, DragIsExactAndIndependentOfTheFrameRate) {
 }
 
 TEST_F(DebrisUpdateTest, FallingPieceBouncesOffTheFloorAndSettles) {
-  vex::Material mat = vex::kMaterialTable[1];  // Solid: bounces with mRest 0.45
+  vex::Material mat = vex::kMaterials[1].constants;  // Solid: bounces with mRest 0.45
   mat.mTurb = 0.0f;
   mat.mLife = 1000.0f;
   Pieces pieces(debristest::kPieces);
@@ -150,7 +150,7 @@ TEST_F(DebrisUpdateTest, FloorCatchesOnlyFallingPiecesWhileGroundAndCollideAreOn
       {"weak gravity ignores the floor", 1.0f, 1.0f, 0.05f, false},
       {"rising pieces ignore the floor", 1.0f, 1.0f, -0.9f, false},
   };
-  vex::Material mat = vex::kMaterialTable[1];
+  vex::Material mat = vex::kMaterials[1].constants;
   mat.mTurb = 0.0f;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -192,7 +192,7 @@ class DebrisBodyTest : public DebrisUpdateTest {
 };
 
 TEST_F(DebrisBodyTest, PieceInsideIsPushedOutAlongTheNormalWithRestitutionAndFriction) {
-  vex::Material mat = vex::kMaterialTable[0];  // Fragment: mRest 0.25, mFric 0.4
+  vex::Material mat = vex::kMaterials[0].constants;  // Fragment: mRest 0.25, mFric 0.4
   mat.mTurb = 0.0f;
   mat.mTau = 2.0f;
   mat.mLife = 2.0f;
@@ -357,7 +357,7 @@ class DebrisSpawnTest : public DebrisUpdateTest, public testing::WithParamInterf
 TEST_P(DebrisSpawnTest, FreePiecesSpawnOnlyWhereTheRulesAllow) {
   const SpawnCase& c = GetParam();
   debristest::BuildSpawnWorld(rig, c.world);
-  const vex::Material& mat = vex::kMaterialTable[c.materialRow];
+  const vex::Material& mat = vex::kMaterials[c.materialRow].constants;
   int births = 0;
   for (float seed : {1.61803f, 2.23606f, 5.94427f, 101.3f}) {
     rig.SetPieces(Pieces(debristest::kPieces));
@@ -452,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DebrisUpdateTest, NewbornPieceDoesNotMoveInItsBirthFrame) {
   debristest::BuildSpawnWorld(rig, {});
   UpdateUniforms u;
-  u.mat = vex::kMaterialTable[0];
+  u.mat = vex::kMaterials[0].constants;
   u.amount = 1.0f;
   u.useMotion = 1.0f;
 
@@ -567,7 +567,7 @@ TEST_F(DebrisUpdateTest, DepthAndRotationDecayAndDepthIsClamped) {
 }
 
 TEST_F(DebrisUpdateTest, AFloorBounceSlowerThan006Settles) {
-  vex::Material mat = vex::kMaterialTable[1];  // Solid: mRest 0.45
+  vex::Material mat = vex::kMaterials[1].constants;  // Solid: mRest 0.45
   mat.mTurb = 0.0f;
   mat.mLife = 1000.0f;
   const double dt = kDt60, grav = 4.9, tau = mat.mTau;
@@ -608,7 +608,7 @@ TEST_F(DebrisUpdateTest, CollisionWithASlantedSurfaceWorksInPSpace) {
   rig.SetPhys(debristest::MakeFloatTexture(480, 270, [&](float, float) {
     return std::array<float, 4>{body[0], body[1], 0, 0};
   }));
-  vex::Material mat = vex::kMaterialTable[0];  // Fragment: mRest 0.25, mFric 0.4
+  vex::Material mat = vex::kMaterials[0].constants;  // Fragment: mRest 0.25, mFric 0.4
   mat.mTurb = 0.0f;
   mat.mTau = 2.0f;
   mat.mLife = 2.0f;
@@ -684,7 +684,7 @@ TEST_F(DebrisUpdateTest, NewbornStateFollowsTheBirthFormulas) {
     debristest::SpawnWorld world;  // outline at y = 0.5, the body below it: outward is +y
     world.bodyVelX = row.bodyVelX;
     debristest::BuildSpawnWorld(rig, world);
-    const vex::Material& m = vex::kMaterialTable[row.materialRow];
+    const vex::Material& m = vex::kMaterials[row.materialRow].constants;
     const double bvx = row.bodyVelX * 1.6, spd = bvx * kAspect;
     const double strong = Smoothstep(0.15, 1.2, spd);
     const double inherited = bvx * m.mInherit * row.inertia;
@@ -755,7 +755,7 @@ TEST_F(DebrisUpdateTest, AboutOneFreePieceInFourTakesADrip) {
   for (int n = 1; n <= 8; ++n) {
     rig.SetPieces(Pieces(debristest::kPieces));
     UpdateUniforms u;
-    u.mat = vex::kMaterialTable[3];  // Water: tries with probability 0.95
+    u.mat = vex::kMaterials[3].constants;  // Water: tries with probability 0.95
     u.amount = 1.0f;
     u.useMotion = 1.0f;
     u.seed = static_cast<float>(n) * 0.61803f + 1.0f;

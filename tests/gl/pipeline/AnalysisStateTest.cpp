@@ -51,13 +51,13 @@ TEST_F(AnalysisStateTest, WarmIsZeroForExactlyTwoFramesAfterCreationAndAfterAnAs
     SCOPED_TRACE(frame);
     fx->SetTime(frame++ / 30.0);
     Frame();
-    EXPECT_EQ(fx->Last().stabiliseWarm, w.stabilise);
-    EXPECT_EQ(fx->Last().fieldWarm, w.field);
-    EXPECT_EQ(fx->Last().motionWarm, w.motion);
-    EXPECT_EQ(fx->Last().physicsWarm, w.physics);
+    EXPECT_EQ(fx->Last().stabilise.warm, w.stabilise);
+    EXPECT_EQ(fx->Last().fields.warm, w.field);
+    EXPECT_EQ(fx->Last().motion.warm, w.motion);
+    EXPECT_EQ(fx->Last().physics.warm, w.physics);
   }
-  EXPECT_EQ(fx->Last().field, (vex::FrameSize{480, 270}));
-  EXPECT_NEAR(fx->Last().stepTime, 1.0f / 30.0f, 1e-6f);
+  EXPECT_EQ(fx->Last().shape.field, (vex::FrameSize{480, 270}));
+  EXPECT_NEAR(fx->Last().physics.stepTime, 1.0f / 30.0f, 1e-6f);
 
   // Portrait: the field set is rebuilt, its histories restart, the input's do not,
   // and the gap is not taken as a step.
@@ -70,12 +70,12 @@ TEST_F(AnalysisStateTest, WarmIsZeroForExactlyTwoFramesAfterCreationAndAfterAnAs
     SCOPED_TRACE(i);
     fx->SetTime(frame++ / 30.0);
     Frame(vp);
-    EXPECT_EQ(fx->Last().field, (vex::FrameSize{480, 853}));
-    EXPECT_EQ(fx->Last().stabiliseWarm, resized[i].stabilise);
-    EXPECT_EQ(fx->Last().fieldWarm, resized[i].field);
-    EXPECT_EQ(fx->Last().motionWarm, resized[i].motion);
-    EXPECT_EQ(fx->Last().physicsWarm, resized[i].physics);
-    EXPECT_NEAR(fx->Last().stepTime, steps[i], 1e-6f);
+    EXPECT_EQ(fx->Last().shape.field, (vex::FrameSize{480, 853}));
+    EXPECT_EQ(fx->Last().stabilise.warm, resized[i].stabilise);
+    EXPECT_EQ(fx->Last().fields.warm, resized[i].field);
+    EXPECT_EQ(fx->Last().motion.warm, resized[i].motion);
+    EXPECT_EQ(fx->Last().physics.warm, resized[i].physics);
+    EXPECT_NEAR(fx->Last().physics.stepTime, steps[i], 1e-6f);
   }
 }
 
@@ -86,9 +86,9 @@ TEST_F(AnalysisStateTest, AResizeThatKeepsTheAspectKeepsTheHistories) {
   const ffgl::FFGLViewportStruct bigger{0, 0, 128, 72};
   ASSERT_EQ(fx->Resize(&bigger), ffgl::FF_SUCCESS);
   Frame();
-  EXPECT_EQ(fx->Last().field, (vex::FrameSize{480, 270}));
-  EXPECT_EQ(fx->Last().fieldWarm, 1.0f);
-  EXPECT_EQ(fx->Last().physicsWarm, 1.0f);
+  EXPECT_EQ(fx->Last().shape.field, (vex::FrameSize{480, 270}));
+  EXPECT_EQ(fx->Last().fields.warm, 1.0f);
+  EXPECT_EQ(fx->Last().physics.warm, 1.0f);
 }
 
 TEST_F(AnalysisStateTest, StepTimeFollowsTheHostClockAndTheSmoothingUsesThePreviousOne) {
@@ -107,11 +107,11 @@ TEST_F(AnalysisStateTest, StepTimeFollowsTheHostClockAndTheSmoothingUsesThePrevi
     SCOPED_TRACE(s.hostTime);
     fx->SetTime(s.hostTime);
     Frame();
-    EXPECT_NEAR(fx->Last().stepTime, s.stepTime, 1e-6f);
+    EXPECT_NEAR(fx->Last().physics.stepTime, s.stepTime, 1e-6f);
     // amin = 1 - pow(0.9 * 0.8, 60 * previous step time)
     const double c = std::pow(static_cast<double>(0.9f * 0.8f), static_cast<double>(60.0f * previous));
-    EXPECT_NEAR(fx->Last().stabiliseAmin, 1.0 - c, 1e-6);
-    EXPECT_NEAR(fx->Last().fieldAmin, 1.0 - c, 1e-6);
+    EXPECT_NEAR(fx->Last().stabilise.amin, 1.0 - c, 1e-6);
+    EXPECT_NEAR(fx->Last().fields.amin, 1.0 - c, 1e-6);
     previous = s.stepTime;
   }
 }
@@ -147,17 +147,18 @@ TEST_F(AnalysisStateTest, StabilisationStageRunsWhenThereIsSomethingToSmoothOrTh
     const GLint vp[4] = {0, 0, 64, 36};
     ASSERT_EQ(RunFrame(*probe, host->fbo, vp, &input), ffgl::FF_SUCCESS);
     const vex::FrameRecord& rec = probe->Last();
-    EXPECT_EQ(rec.stabilise, c.stabilise);
-    EXPECT_EQ(rec.history, c.history);
-    EXPECT_EQ(rec.maskMode, c.maskMode);
-    EXPECT_NEAR(rec.stabiliseAmin, c.stabiliseAmin, 1e-6f);
-    EXPECT_NEAR(rec.fieldAmin, c.fieldAmin, 1e-6f);
-    EXPECT_EQ(probe->State().stabilisationActive, c.stabilise);
-    EXPECT_EQ(probe->State().historyActive, c.history);
+    EXPECT_EQ(rec.stabilise.run, c.stabilise);
+    EXPECT_EQ(rec.history.run, c.history);
+    EXPECT_EQ(rec.fields.maskMode, c.maskMode);
+    EXPECT_NEAR(rec.stabilise.amin, c.stabiliseAmin, 1e-6f);
+    EXPECT_NEAR(rec.fields.amin, c.fieldAmin, 1e-6f);
+    EXPECT_EQ(probe->State().memory.stabilisationActive, c.stabilise);
+    EXPECT_EQ(probe->State().memory.historyActive, c.history);
     if (c.stabilise) {
-      EXPECT_EQ(rec.pipelineInput, probe->State().stabilised.Current().Texture());
+      EXPECT_EQ(rec.source, vex::FrameSource::kStabilised);
+      EXPECT_EQ(probe->PipelineInput(input.Handle), probe->State().stabilised.Current().Texture());
     } else {
-      EXPECT_EQ(rec.pipelineInput, input.Handle);
+      EXPECT_EQ(rec.source, vex::FrameSource::kInput);
     }
     EXPECT_EQ(probe->State().history.Exists(), c.history);
     Deinstantiate(probe);
@@ -168,35 +169,35 @@ TEST_F(AnalysisStateTest, SwitchingTheRevealOnWarmsTheHistoryUpWithoutRestarting
   Frame();
   Frame();
   Frame();
-  ASSERT_EQ(fx->Last().stabiliseWarm, 1.0f);
+  ASSERT_EQ(fx->Last().stabilise.warm, 1.0f);
   fx->Set("Motion_Mode", 1.0f);
   const float historyWarm[] = {0, 0, 1, 1};
   for (float w : historyWarm) {
     Frame();
-    EXPECT_TRUE(fx->Last().history);
-    EXPECT_EQ(fx->Last().historyWarm, w);
-    EXPECT_EQ(fx->Last().stabiliseWarm, 1.0f);
+    EXPECT_TRUE(fx->Last().history.run);
+    EXPECT_EQ(fx->Last().history.warm, w);
+    EXPECT_EQ(fx->Last().stabilise.warm, 1.0f);
   }
 
   // Switching the reveal off keeps the stage running for the smoothing; on again,
   // the history warms up once more.
   fx->Set("Motion_Mode", 0.0f);
   Frame();
-  EXPECT_FALSE(fx->Last().history);
-  EXPECT_TRUE(fx->Last().stabilise);
+  EXPECT_FALSE(fx->Last().history.run);
+  EXPECT_TRUE(fx->Last().stabilise.run);
   fx->Set("Motion_Mode", 1.0f);
   Frame();
-  EXPECT_EQ(fx->Last().historyWarm, 0.0f);
+  EXPECT_EQ(fx->Last().history.warm, 0.0f);
 
   // An idle stage restarts both warm-ups when it becomes active again.
   fx->Set("Motion_Mode", 0.0f);
   fx->Set("Scope", 0.0f);
   Frame();
-  EXPECT_FALSE(fx->Last().stabilise);
-  EXPECT_FALSE(fx->State().stabilisationActive);
+  EXPECT_FALSE(fx->Last().stabilise.run);
+  EXPECT_FALSE(fx->State().memory.stabilisationActive);
   fx->Set("Scope", 1.0f);
   Frame();
-  EXPECT_EQ(fx->Last().stabiliseWarm, 0.0f);
+  EXPECT_EQ(fx->Last().stabilise.warm, 0.0f);
 }
 
 TEST_F(AnalysisStateTest, TheHistoryPassIsWarmOnlyWhenBothItsCounterAndTheStabilisationsAreDone) {
@@ -205,7 +206,7 @@ TEST_F(AnalysisStateTest, TheHistoryPassIsWarmOnlyWhenBothItsCounterAndTheStabil
   probe->Set("Motion_Mode", 1.0f);
   const GLint vp[4] = {0, 0, 64, 36};
   ASSERT_EQ(RunFrame(*probe, host->fbo, vp, &input), ffgl::FF_SUCCESS);
-  ASSERT_TRUE(probe->Last().history);
+  ASSERT_TRUE(probe->Last().history.run);
   struct Case {
     int stabilise, history;  // counters before the frame
     float warm;
@@ -213,13 +214,13 @@ TEST_F(AnalysisStateTest, TheHistoryPassIsWarmOnlyWhenBothItsCounterAndTheStabil
   // The stabilisation counter counts as pass 1 of the same frame leaves it.
   for (const Case& c : {Case{2, 0, 0.0f}, Case{1, 0, 1.0f}, Case{0, 1, 0.0f}, Case{0, 0, 1.0f}}) {
     SCOPED_TRACE(testing::Message() << c.stabilise << " " << c.history);
-    probe->State().stabiliseWarmup = c.stabilise;
-    probe->State().historyWarmup = c.history;
+    probe->State().memory.warmups.stabilise = vex::Warmup(c.stabilise);
+    probe->State().memory.warmups.history = vex::Warmup(c.history);
     ASSERT_EQ(RunFrame(*probe, host->fbo, vp, &input), ffgl::FF_SUCCESS);
-    EXPECT_TRUE(probe->Last().history);
-    EXPECT_EQ(probe->Last().historyWarm, c.warm);
-    EXPECT_EQ(probe->State().stabiliseWarmup, std::max(0, c.stabilise - 1));
-    EXPECT_EQ(probe->State().historyWarmup, std::max(0, c.history - 1));
+    EXPECT_TRUE(probe->Last().history.run);
+    EXPECT_EQ(probe->Last().history.warm, c.warm);
+    EXPECT_EQ(probe->State().memory.warmups.stabilise.remaining(), std::max(0, c.stabilise - 1));
+    EXPECT_EQ(probe->State().memory.warmups.history.remaining(), std::max(0, c.history - 1));
   }
   Deinstantiate(probe);
 }
@@ -246,10 +247,10 @@ TEST_F(AnalysisStateTest, TheMainPassSeesEveryAnalysisResultOnItsUnit) {
     SCOPED_TRACE(s.name);
     probe->Set("Motion_Mode", s.motionMode);
     ASSERT_EQ(RunFrame(*probe, host->fbo, s.vp, &input), ffgl::FF_SUCCESS);
-    EXPECT_EQ(probe->Last().history, s.motionMode > 0.5f);
+    EXPECT_EQ(probe->Last().history.run, s.motionMode > 0.5f);
     const GLint* units = probe->unitsBeforeMain;
     EXPECT_EQ(probe->activeUnitBeforeMain, 0);
-    EXPECT_EQ(static_cast<GLuint>(units[0]), probe->Last().pipelineInput);
+    EXPECT_EQ(static_cast<GLuint>(units[0]), probe->PipelineInput(input.Handle));
     EXPECT_EQ(static_cast<GLuint>(units[1]), st.maskField.Current().Texture());
     EXPECT_EQ(static_cast<GLuint>(units[3]), st.motionField.Current().Texture());
     EXPECT_EQ(static_cast<GLuint>(units[5]), st.physics.Current().Texture());
@@ -303,7 +304,7 @@ TEST_F(AnalysisStateTest, EveryPassGetsItsUniformsFromTheParametersAndTheRightSt
   }
   probe->SetTime(10.0 + 1.0 / 30.0 + 1.0 / 20.0);
   ASSERT_EQ(RunFrame(*probe, host->fbo, large, &padded), ffgl::FF_SUCCESS);
-  ASSERT_TRUE(probe->Last().inertiaLowPass);
+  ASSERT_TRUE(probe->Last().physics.lowPass);
 
   const vex::FXPipelineState& st = probe->State();
   const float previousStep = 60.0f * (1.0f / 30.0f);
@@ -318,9 +319,9 @@ TEST_F(AnalysisStateTest, EveryPassGetsItsUniformsFromTheParametersAndTheRightSt
   const float maxUV[2] = {64.0f / 80.0f, 36.0f / 40.0f};
   const Expect expected[] = {
       {&st.inputStabiliseProgram, "amin", {amin, 0}},
-      {&st.historyProgram, "texel", {1.0f / 80.0f, 1.0f / 40.0f}},
-      {&st.historyProgram, "thr", {0.14f - 0.11f * 0.3f, 0}},
-      {&st.historyProgram, "decay", {decay, 0}},
+      {&st.historyProgram.program(), "texel", {1.0f / 80.0f, 1.0f / 40.0f}},
+      {&st.historyProgram.program(), "thr", {0.14f - 0.11f * 0.3f, 0}},
+      {&st.historyProgram.program(), "decay", {decay, 0}},
       {&st.maskProgram, "maxUV", {maxUV[0], maxUV[1]}},
       {&st.maskProgram, "fieldTexel", {1.0f / 480.0f, fieldTexelY}},
       {&st.maskProgram, "maskMode", {1.0f, 0}},
@@ -344,7 +345,7 @@ TEST_F(AnalysisStateTest, EveryPassGetsItsUniformsFromTheParametersAndTheRightSt
     EXPECT_NEAR(v[1], e.value[1], 1e-5f) << e.name;
   }
   // By the third frame every warm-up has run out.
-  for (const Expect& e : {Expect{&st.inputStabiliseProgram, "warm", {1, 0}}, Expect{&st.historyProgram, "warm", {1, 0}},
+  for (const Expect& e : {Expect{&st.inputStabiliseProgram, "warm", {1, 0}}, Expect{&st.historyProgram.program(), "warm", {1, 0}},
                           Expect{&st.fieldStabiliseProgram, "warm", {1, 0}}, Expect{&st.motionProgram, "warm", {1, 0}},
                           Expect{&st.physicsProgram, "warm", {1, 0}}}) {
     EXPECT_EQ(ProgramUniform(*e.program, e.name)[0], 1.0f) << e.name;
@@ -363,7 +364,7 @@ TEST_F(AnalysisStateTest, StabilisationWorksAtTheHardwareSizeCappedByAReducedRen
   const GLint vp[4] = {0, 0, 64, 36};
 
   ASSERT_EQ(RunFrame(*probe, host->fbo, vp, &padded), ffgl::FF_SUCCESS);
-  EXPECT_EQ(probe->Last().stabilisation, (vex::FrameSize{128, 64}));
+  EXPECT_EQ(probe->Last().stabilise.size, (vex::FrameSize{128, 64}));
   EXPECT_EQ(probe->State().stabilised.Current().Width(), 128u);
   EXPECT_EQ(probe->State().history.Current().Height(), 64u);
   const auto maxUV = probe->MainUniform("maxUV");
@@ -374,11 +375,11 @@ TEST_F(AnalysisStateTest, StabilisationWorksAtTheHardwareSizeCappedByAReducedRen
   // pair is dropped with the old size and made again at the new one.
   probe->Set("Render_Scale", 3.0f);
   ASSERT_EQ(RunFrame(*probe, host->fbo, vp, &padded), ffgl::FF_SUCCESS);
-  EXPECT_EQ(probe->Last().stabilisation, (vex::FrameSize{32, 18}));
+  EXPECT_EQ(probe->Last().stabilise.size, (vex::FrameSize{32, 18}));
   EXPECT_EQ(probe->State().stabilised.Current().Width(), 32u);
   EXPECT_EQ(probe->State().history.Current().Width(), 32u);
-  EXPECT_EQ(probe->Last().stabiliseWarm, 0.0f);
-  EXPECT_EQ(probe->Last().historyWarm, 0.0f);
+  EXPECT_EQ(probe->Last().stabilise.warm, 0.0f);
+  EXPECT_EQ(probe->Last().history.warm, 0.0f);
   Deinstantiate(probe);
 }
 
@@ -390,10 +391,10 @@ TEST_F(AnalysisStateTest, AFailedHistoryProgramKeepsTheRevealOffButTheSmoothingO
   const GLint vp[4] = {0, 0, 64, 36};
   for (int frame = 0; frame < 3; ++frame) {
     ASSERT_EQ(RunFrame(*probe, host->fbo, vp, &input), ffgl::FF_SUCCESS);
-    EXPECT_TRUE(probe->Last().stabilise);
-    EXPECT_FALSE(probe->Last().history);
-    EXPECT_TRUE(probe->State().historyFailed);
-    EXPECT_EQ(probe->State().historyCompileAttempts, 1);
+    EXPECT_TRUE(probe->Last().stabilise.run);
+    EXPECT_FALSE(probe->Last().history.run);
+    EXPECT_TRUE(probe->State().historyProgram.state() == ffglkit::LazyProgram::State::kFailed);
+    EXPECT_EQ(probe->State().historyProgram.attempts(), 1);
     EXPECT_FALSE(probe->State().history.Exists());
     EXPECT_EQ(vextest::CheckHostState(host->fbo, vp), "");
     // A good text now would compile, but the failure holds until the context ends.
@@ -402,12 +403,12 @@ TEST_F(AnalysisStateTest, AFailedHistoryProgramKeepsTheRevealOffButTheSmoothingO
 
   // A new context life gives the history program a new chance.
   ASSERT_EQ(probe->DeInitGL(), ffgl::FF_SUCCESS);
-  EXPECT_FALSE(probe->State().historyFailed);
+  EXPECT_FALSE(probe->State().historyProgram.state() == ffglkit::LazyProgram::State::kFailed);
   const ffgl::FFGLViewportStruct viewport{0, 0, 64, 36};
   ASSERT_EQ(probe->InitGL(&viewport), ffgl::FF_SUCCESS);
   ASSERT_EQ(RunFrame(*probe, host->fbo, vp, &input), ffgl::FF_SUCCESS);
-  EXPECT_TRUE(probe->Last().history);
-  EXPECT_EQ(probe->State().historyCompileAttempts, 2);
+  EXPECT_TRUE(probe->Last().history.run);
+  EXPECT_EQ(probe->State().historyProgram.attempts(), 2);
   Deinstantiate(probe);
 }
 
@@ -425,9 +426,9 @@ TEST_F(AnalysisStateTest, InertiaLowPassRunsOnlyForLargeRenders) {
     fx->Set("Inertia", c.inertia);
     const GLint vp[4] = {0, 0, c.w, c.h};
     Frame(vp);
-    EXPECT_EQ(fx->Last().render, (vex::FrameSize{c.w, c.h}));
-    EXPECT_EQ(fx->Last().inertiaLowPass, c.lowPass);
-    EXPECT_EQ(fx->Last().fxInertiaPre, c.pre);
+    EXPECT_EQ(fx->Last().shape.render, (vex::FrameSize{c.w, c.h}));
+    EXPECT_EQ(fx->Last().physics.lowPass, c.lowPass);
+    EXPECT_EQ(fx->Last().main.inertiaPre, c.pre);
     EXPECT_EQ(fx->MainUniform("fxInertiaPre")[0], c.pre);
   }
 }
@@ -452,7 +453,7 @@ TEST_F(AnalysisStateTest, BeatClockCountsBarsWhenThePhaseWraps) {
   for (const Beat& b : {Beat{0.4f, 0.4f}, Beat{0.97f, 0.97f}, Beat{0.02f, 1.02f}, Beat{0.5f, 1.5f}, Beat{0.1f, 1.1f}}) {
     fx->SetBeatInfo(128.0f, b.phase);
     Frame();
-    EXPECT_NEAR(fx->Last().beatClock, b.beatClock, 1e-6f);
+    EXPECT_NEAR(fx->Last().main.beatClock, b.beatClock, 1e-6f);
   }
 }
 

@@ -75,14 +75,14 @@ TEST_F(FrameRoutingTest, AFrameWithoutInputFailsAndLeavesTheHostFramebufferUntou
     EXPECT_EQ(fx->ProcessOpenGL(&c.record), ffgl::FF_FAIL);
     EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
     EXPECT_EQ(host.ReadRGBA8(), before);
-    EXPECT_FALSE(fx->Last().main);
+    EXPECT_FALSE(fx->Last().main.run);
     EXPECT_EQ(fx->State().storedField, vex::FrameSize{});  // not even the analysis was set up
   }
 
   // The instance stays usable.
   ffgl::FFGLTextureStruct input = Input(64, 36, SolidRGBA8(64, 36, 10, 20, 30, 255));
   EXPECT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
-  EXPECT_TRUE(fx->Last().main);
+  EXPECT_TRUE(fx->Last().main.run);
   Deinstantiate(fx);
 }
 
@@ -96,8 +96,8 @@ TEST_F(FrameRoutingTest, DirectRouteDrawsTheLookIntoTheFrameViewportOnly) {
 
   ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
   EXPECT_EQ(fx->Last().route, OutputRoute::kDirect);
-  EXPECT_EQ(fx->Last().target, (vex::FrameSize{64, 36}));
-  EXPECT_FALSE(fx->Last().copy);
+  EXPECT_EQ(fx->Last().main.target, (vex::FrameSize{64, 36}));
+  EXPECT_FALSE((fx->Last().route == vex::OutputRoute::kScaled));
   EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
   ExpectHostPicture(host, vp, [&](int x, int y, const std::array<int, 4>& p) {
     return Near(p, PixelAt(picture, 64, x, y), 2);
@@ -122,9 +122,9 @@ TEST_F(FrameRoutingTest, ReducedScalesDrawSmallerAndFillTheFrameViewport) {
     ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
     const vex::FrameRecord& rec = fx->Last();
     EXPECT_EQ(rec.route, OutputRoute::kScaled);
-    EXPECT_TRUE(rec.copy);
-    EXPECT_EQ(rec.render, c.render);
-    EXPECT_EQ(rec.target, c.render);
+    EXPECT_TRUE((rec.route == vex::OutputRoute::kScaled));
+    EXPECT_EQ(rec.shape.render, c.render);
+    EXPECT_EQ(rec.main.target, c.render);
     EXPECT_EQ(fx->State().storedScaled, c.render);
     ASSERT_NE(fx->State().scaled, nullptr);
     EXPECT_EQ(fx->State().scaled->width, c.render.width);
@@ -160,11 +160,11 @@ TEST_F(FrameRoutingTest, AutoScaleFollowsTheFrameViewport) {
     const GLint vp[4] = {0, 0, c.w, c.h};
     ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
     const vex::FrameRecord& rec = fx->Last();
-    EXPECT_NEAR(rec.renderScale, c.scale, 1e-4f);
-    EXPECT_EQ(rec.render, c.render);
+    EXPECT_NEAR(rec.shape.renderScale, c.scale, 1e-4f);
+    EXPECT_EQ(rec.shape.render, c.render);
     EXPECT_EQ(rec.route, c.route);
     const vex::FrameSize drawn = c.route == OutputRoute::kDirect ? vex::FrameSize{c.w, c.h} : c.render;
-    EXPECT_EQ(rec.target, drawn);
+    EXPECT_EQ(rec.main.target, drawn);
     EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
     EXPECT_TRUE(Near(PixelAt(host.ReadRGBA8(), 64, 10, 10), {40, 160, 220, 255}, 1));
   }
@@ -202,9 +202,9 @@ TEST_F(FrameRoutingTest, AFailedCopyProgramDrawsAtFullSizeWithoutRetryUntilClean
     SCOPED_TRACE(frame);
     ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
     EXPECT_EQ(fx->Last().route, OutputRoute::kDirect);
-    EXPECT_EQ(fx->Last().target, (vex::FrameSize{64, 36}));
-    EXPECT_TRUE(fx->State().copyFailed);
-    EXPECT_EQ(fx->State().copyCompileAttempts, 1);
+    EXPECT_EQ(fx->Last().main.target, (vex::FrameSize{64, 36}));
+    EXPECT_TRUE(fx->State().copyProgram.state() == ffglkit::LazyProgram::State::kFailed);
+    EXPECT_EQ(fx->State().copyProgram.attempts(), 1);
     EXPECT_EQ(fx->State().storedScaled, vex::FrameSize{});
     EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
     // A good text now would compile, but the failure holds until the context ends.
@@ -217,12 +217,12 @@ TEST_F(FrameRoutingTest, AFailedCopyProgramDrawsAtFullSizeWithoutRetryUntilClean
 
   // The context ends and begins again: the copy program gets a new chance.
   ASSERT_EQ(fx->DeInitGL(), ffgl::FF_SUCCESS);
-  EXPECT_FALSE(fx->State().copyFailed);
+  EXPECT_FALSE(fx->State().copyProgram.state() == ffglkit::LazyProgram::State::kFailed);
   const ffgl::FFGLViewportStruct viewport{0, 0, 64, 36};
   ASSERT_EQ(fx->InitGL(&viewport), ffgl::FF_SUCCESS);
   ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
   EXPECT_EQ(fx->Last().route, OutputRoute::kScaled);
-  EXPECT_EQ(fx->State().copyCompileAttempts, 2);
+  EXPECT_EQ(fx->State().copyProgram.attempts(), 2);
   Deinstantiate(fx);
 }
 
@@ -304,9 +304,9 @@ TEST_F(FrameRoutingTest, DebrisTakesTheEffectTargetAndNoCopyPassRuns) {
 
   ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
   EXPECT_EQ(fx->Last().route, OutputRoute::kDebris);
-  EXPECT_TRUE(fx->Last().debris);
-  EXPECT_FALSE(fx->Last().copy);
-  EXPECT_EQ(fx->Last().target, (vex::FrameSize{32, 18}));
+  EXPECT_TRUE(fx->Last().debris.run);
+  EXPECT_FALSE((fx->Last().route == vex::OutputRoute::kScaled));
+  EXPECT_EQ(fx->Last().main.target, (vex::FrameSize{32, 18}));
   EXPECT_EQ(fx->State().scaled, nullptr);
   EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -315,7 +315,7 @@ TEST_F(FrameRoutingTest, DebrisTakesTheEffectTargetAndNoCopyPassRuns) {
   fx->Set("Material", 0.0f);
   ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
   EXPECT_EQ(fx->Last().route, OutputRoute::kScaled);
-  EXPECT_FALSE(fx->Last().debris);
+  EXPECT_FALSE(fx->Last().debris.run);
   Deinstantiate(fx);
   EXPECT_EQ(vex::TargetPool::Size(), 0u);
 }

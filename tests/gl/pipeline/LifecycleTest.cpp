@@ -48,8 +48,8 @@ TEST_F(LifecycleTest, InitCompilesTheFrameworkProgramsButCreatesNoTarget) {
                                    &st.inputStabiliseProgram, &st.fieldStabiliseProgram, &st.inertiaProgram}) {
     EXPECT_TRUE(p->IsReady());
   }
-  EXPECT_FALSE(st.historyProgram.IsReady());
-  EXPECT_FALSE(st.copyProgram.IsReady());
+  EXPECT_FALSE(st.historyProgram.ready());
+  EXPECT_FALSE(st.copyProgram.ready());
   EXPECT_FALSE(st.maskWork.Exists());
   EXPECT_EQ(st.storedField, vex::FrameSize{});
   Deinstantiate(fx);
@@ -76,8 +76,8 @@ TEST_F(LifecycleTest, CleanReleasesEverythingAndTheNextFrameRebuildsTheSamePictu
   auto fx = fresh(halfWithReveal);
   ASSERT_TRUE(fx);
   const std::vector<uint8_t> first = host.ReadRGBA8();
-  ASSERT_TRUE(fx->State().copyProgram.IsReady());
-  ASSERT_TRUE(fx->State().historyProgram.IsReady());
+  ASSERT_TRUE(fx->State().copyProgram.ready());
+  ASSERT_TRUE(fx->State().historyProgram.ready());
 
   ASSERT_EQ(fx->DeInitGL(), ffgl::FF_SUCCESS);
   vex::FXPipelineState& st = fx->State();
@@ -87,10 +87,10 @@ TEST_F(LifecycleTest, CleanReleasesEverythingAndTheNextFrameRebuildsTheSamePictu
   EXPECT_EQ(st.storedField, vex::FrameSize{});
   EXPECT_EQ(st.storedStabilisation, vex::FrameSize{});
   EXPECT_EQ(st.storedScaled, vex::FrameSize{});
-  EXPECT_FALSE(st.stabilisationActive);
-  EXPECT_FALSE(st.historyActive);
-  EXPECT_FALSE(st.copyProgram.IsReady());
-  EXPECT_FALSE(st.historyProgram.IsReady());
+  EXPECT_FALSE(st.memory.stabilisationActive);
+  EXPECT_FALSE(st.memory.historyActive);
+  EXPECT_FALSE(st.copyProgram.ready());
+  EXPECT_FALSE(st.historyProgram.ready());
 
   // A new context life: the first frame is the first frame of a new instance.
   const ffgl::FFGLViewportStruct viewport{0, 0, 64, 36};
@@ -99,8 +99,8 @@ TEST_F(LifecycleTest, CleanReleasesEverythingAndTheNextFrameRebuildsTheSamePictu
   glClear(GL_COLOR_BUFFER_BIT);
   ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
   EXPECT_EQ(fx->Last().route, vex::OutputRoute::kScaled);
-  EXPECT_TRUE(fx->Last().history);
-  EXPECT_EQ(fx->Last().fieldWarm, 0.0f);
+  EXPECT_TRUE(fx->Last().history.run);
+  EXPECT_EQ(fx->Last().fields.warm, 0.0f);
   EXPECT_EQ(host.ReadRGBA8(), first);
   Deinstantiate(fx);
   EXPECT_EQ(vextest::CountLiveObjects(), before);
@@ -188,12 +188,12 @@ TEST_F(LifecycleTest, AFieldSetThatFailsHalfwayFailsTheFrameAndIsRebuiltWhole) {
   ASSERT_EQ(fx->Resize(&wide), ffgl::FF_SUCCESS);
   fx->SetTime(5.0);
   ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
-  EXPECT_EQ(fx->Last().field, (vex::FrameSize{480, 16}));
+  EXPECT_EQ(fx->Last().shape.field, (vex::FrameSize{480, 16}));
   EXPECT_EQ(fx->State().physics.Current().Height(), 16u);
   EXPECT_EQ(fx->State().maskWork.Height(), 16u);
-  EXPECT_EQ(fx->Last().fieldWarm, 0.0f);
-  EXPECT_EQ(fx->Last().physicsWarm, 0.0f);
-  EXPECT_EQ(fx->Last().stepTime, 1.0f / 60.0f);
+  EXPECT_EQ(fx->Last().fields.warm, 0.0f);
+  EXPECT_EQ(fx->Last().physics.warm, 0.0f);
+  EXPECT_EQ(fx->Last().physics.stepTime, 1.0f / 60.0f);
   EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   Deinstantiate(fx);
@@ -247,7 +247,7 @@ class OwnMotionEffect : public vex::FXBase {
         "    vec2 uv = i_uv / maxUV;\n"
         "    fragColor = srcPM(uv) + vec4(bodyVel(uv), 0.0, 0.0) * 0.0;\n"
         "}\n",
-        0, 0, 0);
+        vex::EffectSetup{});
   }
 };
 
@@ -270,12 +270,12 @@ TEST_F(LifecycleTest, AnEffectWithoutTheMotionGroupOrGenericInertiaRunsWithoutTh
     SCOPED_TRACE(frame);
     ASSERT_EQ(RunFrame(*fx, host.fbo, large, &input), ffgl::FF_SUCCESS);
     const vex::FrameRecord& rec = fx->Last();
-    EXPECT_TRUE(rec.physics);
-    EXPECT_FALSE(rec.motion);
-    EXPECT_FALSE(rec.history);
-    EXPECT_FALSE(rec.largeRender);
-    EXPECT_FALSE(rec.inertiaLowPass);
-    EXPECT_EQ(rec.fxInertiaPre, -1.0f);
+    EXPECT_TRUE(rec.physics.run);
+    EXPECT_FALSE(rec.motion.run);
+    EXPECT_FALSE(rec.history.run);
+    EXPECT_FALSE(rec.shape.largeRender);
+    EXPECT_FALSE(rec.physics.lowPass);
+    EXPECT_EQ(rec.main.inertiaPre, -1.0f);
     EXPECT_FALSE(st.motionField.copy[0].Exists());
     EXPECT_FALSE(st.inertia.Exists());
     EXPECT_EQ(fx->unitsBeforeMain[3], 0);
@@ -302,20 +302,20 @@ TEST_F(LifecycleTest, ABrokenInputRecordTooLargeToStabiliseFallsBackToTheHostTex
   fx->Set("Motion_Mode", 1.0f);
   for (int frame = 0; frame < 2; ++frame) {
     ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &broken), ffgl::FF_SUCCESS);
-    EXPECT_FALSE(fx->Last().stabilise);
-    EXPECT_FALSE(fx->Last().history);
-    EXPECT_EQ(fx->Last().pipelineInput, broken.Handle);
+    EXPECT_FALSE(fx->Last().stabilise.run);
+    EXPECT_FALSE(fx->Last().history.run);
+    EXPECT_EQ(fx->Last().source, vex::FrameSource::kInput);
     EXPECT_FALSE(fx->State().stabilised.copy[0].Exists());
     EXPECT_FALSE(fx->State().history.copy[0].Exists());
     EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
   }
   // A sound record again: the stage starts over with a fresh warm-up.
   ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &good), ffgl::FF_SUCCESS);
-  EXPECT_TRUE(fx->Last().stabilise);
-  EXPECT_TRUE(fx->Last().history);
-  EXPECT_EQ(fx->Last().stabiliseWarm, 0.0f);
-  EXPECT_EQ(fx->Last().historyWarm, 0.0f);
-  EXPECT_EQ(fx->Last().pipelineInput, fx->State().stabilised.Current().Texture());
+  EXPECT_TRUE(fx->Last().stabilise.run);
+  EXPECT_TRUE(fx->Last().history.run);
+  EXPECT_EQ(fx->Last().stabilise.warm, 0.0f);
+  EXPECT_EQ(fx->Last().history.warm, 0.0f);
+  EXPECT_EQ(fx->Last().source, vex::FrameSource::kStabilised);
   Deinstantiate(fx);
 }
 

@@ -30,8 +30,8 @@ TEST_F(LumenshadeFrameTest, DefaultLookAtFullHDDrawsOnAndAroundTheFigureOnly) {
     ASSERT_EQ(vextest::CheckHostState(host.fbo, vp), "");
   }
   EXPECT_EQ(fx->Last().route, vex::OutputRoute::kDirect);  // Material "None", Auto scale 1.0 at 1080p
-  EXPECT_EQ(fx->Last().field, (vex::FrameSize{480, 270}));
-  EXPECT_FALSE(fx->Last().inertiaLowPass);
+  EXPECT_EQ(fx->Last().shape.field, (vex::FrameSize{480, 270}));
+  EXPECT_FALSE(fx->Last().physics.lowPass);
 
   const std::vector<uint8_t> out = host.ReadRGBA8();
   // Regions in frame coordinates; the figure is an ellipse at the centre,

@@ -40,6 +40,10 @@ class Probe : public Base {
   vex::DebrisStep& Debris() { return this->debris_; }
   const vex::FrameRecord& Last() const { return this->state_.last; }
   GLuint MainProgram() const { return this->shader.GetGLID(); }
+  // The texture the last frame's mask, motion and main passes read.
+  GLuint PipelineInput(GLuint hostInput) {
+    return Last().source == vex::FrameSource::kStabilised ? State().stabilised.Current().Texture() : hostInput;
+  }
 
   void Set(const char* name, float value) {
     auto param = this->GetParam(name);
@@ -92,7 +96,7 @@ class Probe : public Base {
 // A minimal effect on FXBase with the framework's full parameter set.
 class PassThroughEffect : public vex::FXBase {
  public:
-  explicit PassThroughEffect(const std::string& look = kPassThroughLook) { SetupEffect(look, 0, 0, 0); }
+  explicit PassThroughEffect(const std::string& look = kPassThroughLook) { SetupEffect(look, vex::EffectSetup{}); }
 };
 
 using PassThroughProbe = Probe<PassThroughEffect>;

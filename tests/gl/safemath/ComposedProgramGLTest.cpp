@@ -36,7 +36,7 @@ class BareEffect : public vex::FXBase {
         "// follows inertia by itself\n"
         "void main()\n{\n    vec2 uv = i_uv / maxUV - inertiaD(i_uv / maxUV) * Inertia;\n"
         "    fragColor = srcPM(uv) * pow(Motion_Sens, 2.0);\n}\n",
-        make3D, 0, 0);
+        vex::EffectSetup{make3D != 0});
   }
 };
 
@@ -54,7 +54,7 @@ TEST_F(ComposedProgramGL, TwoMainsFailToLink) {
   // the wrapper's: the failure surfaces at compilation, as it should.
   class TwoMains : public vex::FXBase {
    public:
-    TwoMains() { SetupEffect("// void main() below\nvoid main() { fragColor = vec4(1.0); }\n", 1, 0, 0); }
+    TwoMains() { SetupEffect("// void main() below\nvoid main() { fragColor = vec4(1.0); }\n", vex::EffectSetup{true}); }
   };
   const TwoMains fx;
   std::string log;

@@ -1,5 +1,5 @@
 // The field-resolution set: created whole at 480 x field height, the histories
-// cleared to zero and their warm-ups restarted, left alone while the size holds,
+// cleared to zero (the plan restarts their warm-ups when it says so), left alone while the size holds,
 // recreated on a new size, and not recorded when it cannot be made.
 #include <gtest/gtest.h>
 
@@ -34,9 +34,6 @@ class FieldSetTest : public vextest::GLTest {
 };
 
 TEST_F(FieldSetTest, CreatesEveryFieldTargetAndClearsTheHistories) {
-  state.fieldWarmup = 0;
-  state.physicsWarmup = 0;
-  state.motionWarmup = 0;
   GLint viewport[4] = {3, 5, 7, 9};
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 
@@ -53,9 +50,6 @@ TEST_F(FieldSetTest, CreatesEveryFieldTargetAndClearsTheHistories) {
                                 &state.physics.copy[1], &state.spring.copy[0], &state.spring.copy[1]}) {
     ExpectZero(*t);
   }
-  EXPECT_EQ(state.fieldWarmup, 2);
-  EXPECT_EQ(state.physicsWarmup, 2);
-  EXPECT_EQ(state.motionWarmup, 2);
 
   // The clears gave the viewport back.
   GLint after[4];
@@ -68,7 +62,6 @@ TEST_F(FieldSetTest, OptionalTargetsFollowTheSettings) {
   ASSERT_TRUE(state.EnsureFieldSet(64, /*motionPass*/ false, /*genericInertia*/ false, &created));
   EXPECT_FALSE(state.motionField.copy[0].Exists());
   EXPECT_FALSE(state.inertia.Exists());
-  EXPECT_EQ(state.motionWarmup, 0);
   ExpectField(state.physics.copy[1], 64);
 }
 
@@ -76,19 +69,16 @@ TEST_F(FieldSetTest, SameSizeIsANoOpAndANewSizeRecreates) {
   bool created = false;
   ASSERT_TRUE(state.EnsureFieldSet(270, true, true, &created));
   const GLuint maskTexture = state.maskWork.Texture();
-  state.fieldWarmup = 0;
 
   ASSERT_TRUE(state.EnsureFieldSet(270, true, true, &created));
   EXPECT_FALSE(created);
   EXPECT_EQ(state.maskWork.Texture(), maskTexture);
-  EXPECT_EQ(state.fieldWarmup, 0);
 
   ASSERT_TRUE(state.EnsureFieldSet(853, true, true, &created));
   EXPECT_TRUE(created);
   EXPECT_EQ(state.storedField, (vex::FrameSize{480, 853}));
   ExpectField(state.maskWork, 853);
   ExpectField(state.inertia, 853);
-  EXPECT_EQ(state.fieldWarmup, 2);
 }
 
 TEST_F(FieldSetTest, AMissingMaskTargetForcesRecreationAtTheSameSize) {

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "debris/MaterialTable.h"
 
@@ -31,7 +33,7 @@ TEST(MaterialTable, RowFromTheMaterialOption) {
 TEST(MaterialTable, AutoIsExactlyTheLightRowForTheLumenshadeDefault) {
   const vex::Material& light = vex::MaterialFor(8, 6);
   EXPECT_EQ(&vex::MaterialFor(1, 6), &light);
-  EXPECT_EQ(std::memcmp(&vex::MaterialFor(1, 6), &vex::kMaterialTable[6], sizeof(vex::Material)), 0);
+  EXPECT_EQ(std::memcmp(&vex::MaterialFor(1, 6), &vex::kMaterials[6].constants, sizeof(vex::Material)), 0);
   EXPECT_EQ(light.mShape, 5);
   EXPECT_EQ(light.mCollide, 0.0f);  // Collide and Ground change nothing for lights
 }
@@ -48,7 +50,7 @@ TEST(MaterialTable, RecordHoldsTheFieldsInTheirFixedOrder) {
 TEST(MaterialTable, EveryRowIsUsable) {
   // Constants every formula divides by or takes ranges from.
   for (int r = 0; r < vex::kMaterialRows; ++r) {
-    const vex::Material& m = vex::kMaterialTable[r];
+    const vex::Material& m = vex::kMaterials[r].constants;
     SCOPED_TRACE(r);
     EXPECT_GT(m.mTau, 0.0f);
     EXPECT_GT(m.mLife, 0.0f);
@@ -57,6 +59,22 @@ TEST(MaterialTable, EveryRowIsUsable) {
     EXPECT_GE(m.mShape, 0);
     EXPECT_LE(m.mShape, 8);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MaterialTable, TheOptionLabelsNameTheRowsTheyPick) {
+  const std::vector<std::string> labels = vex::MaterialOptionLabels();
+  ASSERT_EQ(labels.size(), static_cast<size_t>(vex::kMaterialRows + vex::kFirstMaterialOption));
+  EXPECT_EQ(labels[vex::kMaterialNone], "None");
+  EXPECT_EQ(labels[vex::kMaterialAuto], "Auto");
+  for (int option = vex::kFirstMaterialOption; option < static_cast<int>(labels.size()); ++option) {
+    EXPECT_EQ(labels[option], vex::kMaterials[vex::MaterialRow(option, 0)].label) << option;
+  }
+  EXPECT_STREQ(vex::kMaterials[vex::MaterialRowOf(vex::MaterialKind::kLight)].label, "Light");
+  EXPECT_STREQ(vex::kMaterials[vex::MaterialRowOf(vex::MaterialKind::kGasFire)].label, "Gas Fire");
 }
 
 }  // namespace

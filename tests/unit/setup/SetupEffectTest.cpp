@@ -17,15 +17,18 @@ class TestEffect : public vex::FXBase {
  public:
   struct Options {
     std::string text = kPlainText;
-    int make3D = 1;
-    int defaultMaterial = 0;
-    int defaultsVariant = 0;
+    vex::EffectSetup setup = StudioSetup();
     bool ownMotionSens = false;
   };
+  static vex::EffectSetup StudioSetup() {
+    vex::EffectSetup setup;
+    setup.studio3D = true;
+    return setup;
+  }
   explicit TestEffect(const Options& o) {
     AddRange("Amount", 0.5f, 0.0f, 1.0f);
     if (o.ownMotionSens) AddRange("Motion_Sens", 0.3f, 0.0f, 1.0f);
-    SetupEffect(o.text, o.make3D, o.defaultMaterial, o.defaultsVariant);
+    SetupEffect(o.text, o.setup);
   }
   void Tick() { AdvanceClock(); }
 
@@ -70,7 +73,7 @@ TEST(SetupEffect, OwnMotionSensMeansNoMotionGroup) {
 
 TEST(SetupEffect, WithoutMake3D) {
   TestEffect::Options o;
-  o.make3D = 0;
+  o.setup.studio3D = false;
   const TestEffect fx(o);
   EXPECT_EQ(fx.Names(), Concat({"Amount", "Motion_Mode", "Motion", "Motion_Sens", "Motion_Decay"}, kTail));
   EXPECT_FALSE(fx.make3D());
@@ -78,36 +81,43 @@ TEST(SetupEffect, WithoutMake3D) {
   EXPECT_TRUE(Contains(fx.mainCode(), "#define FX_MAKE_3D 0\n"));
   ASSERT_NE(fx.GetParamName(5), nullptr);
   EXPECT_STREQ(fx.GetParamName(5), "Debris");
-
-  o.make3D = -4;  // any nonzero value asks for it
-  EXPECT_TRUE(TestEffect(o).HasParam("Studio_3D"));
 }
 
-TEST(SetupEffect, DefaultsVariants) {
+TEST(SetupEffect, ScopeAndMaskSourceDefaultsAreTheEffects) {
+  using vex::MaskSourceOption;
+  using vex::ScopeOption;
   struct Case {
-    int variant;
-    float scope, maskSource;
+    ScopeOption scope;
+    MaskSourceOption maskSource;
+    float scopeValue, maskSourceValue;
   };
-  const Case cases[] = {{0, 1, 0}, {1, 1, 1}, {2, 0, 0}, {3, 1, 0}, {-1, 1, 0}};
+  const Case cases[] = {{ScopeOption::kPerson, MaskSourceOption::kAlpha, 1, 0},
+                        {ScopeOption::kPerson, MaskSourceOption::kLumaKey, 1, 1},
+                        {ScopeOption::kFullFrame, MaskSourceOption::kAlpha, 0, 0}};
   for (const Case& c : cases) {
     TestEffect::Options o;
-    o.defaultsVariant = c.variant;
+    o.setup.defaultScope = c.scope;
+    o.setup.defaultMaskSource = c.maskSource;
     const TestEffect fx(o);
-    EXPECT_EQ(fx.GetParam("Scope")->GetDefault(), c.scope) << "variant " << c.variant;
-    EXPECT_EQ(fx.GetParam("Mask_Source")->GetDefault(), c.maskSource) << "variant " << c.variant;
-    EXPECT_EQ(fx.ReadParam("Scope", -1.0f), c.scope) << "variant " << c.variant;
+    SCOPED_TRACE(testing::Message() << c.scopeValue << " " << c.maskSourceValue);
+    EXPECT_EQ(fx.GetParam("Scope")->GetDefault(), c.scopeValue);
+    EXPECT_EQ(fx.GetParam("Mask_Source")->GetDefault(), c.maskSourceValue);
+    EXPECT_EQ(fx.ReadParam("Scope", -1.0f), c.scopeValue);
   }
 }
 
-TEST(SetupEffect, DefaultMaterialIsClamped) {
+TEST(SetupEffect, AutoMaterialIsARowOfTheTable) {
   struct Case {
-    int given, stored;
+    vex::MaterialKind given;
+    int stored;
   };
-  const Case cases[] = {{12, 9}, {-3, 0}, {0, 0}, {9, 9}, {6, 6}};
+  const Case cases[] = {{static_cast<vex::MaterialKind>(12), 9}, {static_cast<vex::MaterialKind>(-3), 0},
+                        {vex::MaterialKind::kFragment, 0}, {vex::MaterialKind::kDigital, 9},
+                        {vex::MaterialKind::kLight, 6}};
   for (const Case& c : cases) {
     TestEffect::Options o;
-    o.defaultMaterial = c.given;
-    EXPECT_EQ(TestEffect(o).defaultMaterial(), c.stored) << c.given;
+    o.setup.autoMaterial = c.given;
+    EXPECT_EQ(TestEffect(o).defaultMaterial(), c.stored) << static_cast<int>(c.given);
   }
 }
 
@@ -140,7 +150,7 @@ TEST(SetupEffect, DisplayNamesReplaceEveryUnderscore) {
     Underscored() {
       AddRange("A_b_c", 0.0f, 0.0f, 1.0f);
       AddRange("_x_", 0.0f, 0.0f, 1.0f);
-      SetupEffect(kPlainText, 1, 0, 0);
+      SetupEffect(kPlainText, TestEffect::StudioSetup());
     }
   };
   const Underscored fx;

@@ -1,0 +1,22 @@
+#include "ffgl/LazyProgram.h"
+
+namespace ffglkit {
+
+bool LazyProgram::Ensure(const std::string& vertexSource, const std::string& fragmentSource) {
+  if (state_ != State::kUnbuilt) return state_ == State::kReady;
+  ++attempts_;
+  if (program_.Compile(vertexSource, fragmentSource)) {
+    state_ = State::kReady;
+  } else {
+    program_.FreeGLResources();
+    state_ = State::kFailed;
+  }
+  return state_ == State::kReady;
+}
+
+void LazyProgram::Release() {
+  program_.FreeGLResources();
+  state_ = State::kUnbuilt;
+}
+
+}  // namespace ffglkit

@@ -1,0 +1,39 @@
+// A program compiled the first time a frame needs it rather than at Init. A compile
+// that fails is not retried frame after frame (each attempt would print the same
+// log and cost a compile per frame): the program stays failed until Release.
+#pragma once
+
+#include <string>
+
+#include "ffgl/Shader.h"
+
+namespace ffglkit {
+
+class LazyProgram {
+ public:
+  enum class State { kUnbuilt, kReady, kFailed };
+
+  LazyProgram() = default;
+  LazyProgram(const LazyProgram&) = delete;
+  LazyProgram& operator=(const LazyProgram&) = delete;
+
+  // Compiles on the first call after construction or Release; afterwards answers
+  // from the state. True when the program can be used.
+  bool Ensure(const std::string& vertexSource, const std::string& fragmentSource);
+  // Back to unbuilt: the program is released and a failure forgotten.
+  void Release();
+
+  State state() const { return state_; }
+  bool ready() const { return state_ == State::kReady; }
+  // Compiles tried since construction; a diagnostic for tests.
+  int attempts() const { return attempts_; }
+  Shader& program() { return program_; }
+  const Shader& program() const { return program_; }
+
+ private:
+  Shader program_;
+  State state_ = State::kUnbuilt;
+  int attempts_ = 0;
+};
+
+}  // namespace ffglkit

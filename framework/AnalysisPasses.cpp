@@ -1,0 +1,131 @@
+#include "framework/AnalysisPasses.h"
+
+#include "ffgl/PassBindings.h"
+
+namespace vex {
+
+namespace {
+
+using ffglkit::DrawPass;
+using ffglkit::PassBindings;
+
+PassBindings Into(RenderTarget& target, std::initializer_list<ffglkit::SamplerBinding> samplers) {
+  return PassBindings::Into(target.Framebuffer(), static_cast<GLsizei>(target.Width()),
+                            static_cast<GLsizei>(target.Height()), samplers);
+}
+
+}  // namespace
+
+GLuint SourceTexture(const PassContext& ctx) {
+  return ctx.plan.source == FrameSource::kStabilised ? ctx.state.stabilised.Current().Texture() : ctx.input;
+}
+
+void RunStabilisation(const PassContext& ctx) {
+  const StabilisePlan& p = ctx.plan.stabilise;
+  if (!p.run) return;
+  FXPipelineState& st = ctx.state;
+  ffglkit::Shader& program = st.inputStabiliseProgram;
+  program.Set("amin", p.amin);
+  program.Set("warm", p.warm);
+  DrawPass(program,
+           Into(st.stabilised.Other(), {{"inputTexture", ctx.input}, {"prevTex", st.stabilised.Current().Texture()}}),
+           ctx.quad);
+  st.stabilised.Flip();
+}
+
+// Compares the two newest stabilised frames.
+void RunMotionHistory(const PassContext& ctx) {
+  const HistoryPlan& p = ctx.plan.history;
+  if (!p.run) return;
+  FXPipelineState& st = ctx.state;
+  ffglkit::Shader& program = st.historyProgram.program();
+  program.Set("texel", p.texel[0], p.texel[1]);
+  program.Set("thr", p.threshold);
+  program.Set("decay", p.decay);
+  program.Set("warm", p.warm);
+  DrawPass(program,
+           Into(st.history.Other(), {{"curTex", st.stabilised.Current().Texture()},
+                                     {"prevTex", st.stabilised.Other().Texture()},
+                                     {"histTex", st.history.Current().Texture()}}),
+           ctx.quad);
+  st.history.Flip();
+}
+
+// Extraction, a separable blur, then the temporal smoothing into the mask field.
+void RunMaskField(const PassContext& ctx) {
+  const FieldPlan& p = ctx.plan.fields;
+  FXPipelineState& st = ctx.state;
+  ffglkit::Shader& mask = st.maskProgram;
+  mask.Set("maxUV", p.maxUV[0], p.maxUV[1]);
+  mask.Set("fieldTexel", kFieldTexelX, p.texelY);
+  mask.Set("maskMode", p.maskMode);
+  mask.Set("lumaKey", p.lumaKey);
+  DrawPass(mask, Into(st.maskWork, {{"inputTexture", SourceTexture(ctx)}}), ctx.quad);
+
+  ffglkit::Shader& blur = st.blurProgram;
+  blur.Set("dir", kFieldTexelX, 0.0f);
+  blur.Set("passIndex", 0.0f);
+  DrawPass(blur, Into(st.maskBlur, {{"src", st.maskWork.Texture()}}), ctx.quad);
+  blur.Set("dir", 0.0f, p.texelY);
+  blur.Set("passIndex", 1.0f);
+  DrawPass(blur, Into(st.maskWork, {{"src", st.maskBlur.Texture()}}), ctx.quad);
+
+  ffglkit::Shader& smooth = st.fieldStabiliseProgram;
+  smooth.Set("amin", p.amin);
+  smooth.Set("warm", p.warm);
+  DrawPass(smooth,
+           Into(st.maskField.Other(), {{"curTex", st.maskWork.Texture()}, {"prevTex", st.maskField.Current().Texture()}}),
+           ctx.quad);
+  st.maskField.Flip();
+}
+
+void RunMotionField(const PassContext& ctx) {
+  const MotionPlan& p = ctx.plan.motion;
+  if (!p.run) return;
+  FXPipelineState& st = ctx.state;
+  ffglkit::Shader& program = st.motionProgram;
+  program.Set("maxUV", ctx.plan.fields.maxUV[0], ctx.plan.fields.maxUV[1]);
+  program.Set("fieldTexel", kFieldTexelX, ctx.plan.fields.texelY);
+  program.Set("sens", p.sens);
+  program.Set("decay", p.decay);
+  program.Set("warm", p.warm);
+  DrawPass(program,
+           Into(st.motionField.Other(),
+                {{"inputTexture", SourceTexture(ctx)}, {"prevTex", st.motionField.Current().Texture()}}),
+           ctx.quad);
+  st.motionField.Flip();
+}
+
+// Body velocity, then the spring: two stages reading the same previous copies.
+void RunPhysics(const PassContext& ctx) {
+  const PhysicsPlan& p = ctx.plan.physics;
+  FXPipelineState& st = ctx.state;
+  ffglkit::Shader& program = st.physicsProgram;
+  program.Set("fieldTexel", kFieldTexelX, ctx.plan.fields.texelY);
+  program.Set("dt", p.stepTime);
+  program.Set("warm", p.warm);
+  program.Set("inertia", p.inertia);
+  const GLuint field = st.maskField.Current().Texture();
+  const GLuint velocity = st.physics.Current().Texture();
+  const GLuint spring = st.spring.Current().Texture();
+  program.Set("stage", 0.0f);
+  DrawPass(program, Into(st.spring.Other(), {{"fieldTex", field}, {"physTex", velocity}, {"physVTex", spring}}),
+           ctx.quad);
+  program.Set("stage", 1.0f);
+  DrawPass(program, Into(st.physics.Other(), {{"fieldTex", field}, {"physTex", velocity}, {"physVTex", spring}}),
+           ctx.quad);
+  st.physics.Flip();
+  st.spring.Flip();
+}
+
+// Large renders low-pass the displacement once per field texel instead of per pixel.
+void RunInertiaLowPass(const PassContext& ctx) {
+  const PhysicsPlan& p = ctx.plan.physics;
+  if (!p.lowPass) return;
+  FXPipelineState& st = ctx.state;
+  ffglkit::Shader& program = st.inertiaProgram;
+  program.Set("aspYX", p.aspectYX);
+  DrawPass(program, Into(st.inertia, {{"physTex", st.physics.Current().Texture()}}), ctx.quad);
+}
+
+}  // namespace vex

@@ -1,0 +1,203 @@
+#include "framework/FramePlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "debris/DebrisStep.h"
+#include "framework/RenderScale.h"
+
+namespace vex {
+
+namespace {
+
+// The factor behind every temporal smoothing of the key (the input's and the
+// field's), from the step time the previous frame left.
+float EdgeSmoothFactor(const FrameRequest& request) {
+  return PerSixtieth(0.9f * request.values.edgeSmooth, request.clock.stepTime());
+}
+
+bool Smoothing(const FrameValues& values) { return values.edgeSmooth > 0.001f; }
+
+// A motion decay as a per-frame factor; the upper bound keeps a trail from never fading.
+float DecayFactor(float decay, float stepTime) { return PerSixtieth(std::clamp(decay, 0.0f, 0.999f), stepTime); }
+
+// New field targets hold no history: every history kept at the field size starts
+// cold, and the next step time must not span the gap.
+void RestartFieldHistories(const FrameRequest& request, FramePlan& plan) {
+  PipelineWarmups& w = plan.memory.warmups;
+  w.field.Restart();
+  w.physics.Restart();
+  if (request.traits.motionPass) w.motion.Restart();
+  plan.clock.ForgetHostTime();
+}
+
+// Switching the stage on, a new history and new targets all start cold.
+void UpdateStabilisationMemory(const FrameShape& shape, const FrameResources& resources, PipelineMemory& m) {
+  if (!shape.stabilisationWanted) {
+    m.stabilisationActive = false;
+    m.historyActive = false;
+    return;
+  }
+  if (!m.stabilisationActive) {
+    m.warmups.stabilise.Restart();
+    m.warmups.history.Restart();
+  }
+  if (shape.historyWanted && !m.historyActive) m.warmups.history.Restart();
+  m.stabilisationActive = true;
+  m.historyActive = shape.historyWanted;
+  if (resources.stabilisationCreated) {
+    m.warmups.stabilise.Restart();
+    m.warmups.history.Restart();
+  }
+  if (resources.stabilisationReady && shape.historyWanted && resources.historyCreated) m.warmups.history.Restart();
+}
+
+void PlanStabilisation(const FrameRequest& request, const FrameResources& resources, float smooth, FramePlan& plan) {
+  UpdateStabilisationMemory(plan.shape, resources, plan.memory);
+  if (!plan.shape.stabilisationWanted || !resources.stabilisationReady) return;
+  PipelineWarmups& w = plan.memory.warmups;
+  StabilisePlan& s = plan.stabilise;
+  s.run = true;
+  s.amin = 1.0f - smooth;
+  s.warm = w.stabilise.warm();
+  s.size = plan.shape.stabilisation;
+  w.stabilise.Step();
+  plan.source = FrameSource::kStabilised;
+  if (!plan.shape.historyWanted || !resources.historyReady) return;
+
+  // The history compares the two newest stabilised frames, so it is warm only
+  // once the stabilisation is too.
+  HistoryPlan& h = plan.history;
+  h.run = true;
+  h.texel[0] = 1.0f / static_cast<float>(s.size.width);
+  h.texel[1] = 1.0f / static_cast<float>(s.size.height);
+  h.threshold = 0.14f - 0.11f * request.values.motionSens;
+  h.decay = DecayFactor(request.values.motionDecay, request.clock.stepTime());
+  h.warm = (w.history.done() && w.stabilise.done()) ? 1.0f : 0.0f;
+  w.history.Step();
+}
+
+void PlanFields(const FrameRequest& request, float smooth, FramePlan& plan) {
+  const FrameValues& v = request.values;
+  FieldPlan& f = plan.fields;
+  f.run = true;
+  MaxUV(request.input.width, request.input.height, request.input.hardwareWidth, request.input.hardwareHeight,
+        f.maxUV);
+  f.texelY = 1.0f / static_cast<float>(plan.shape.field.height);
+  // "Full Frame" takes the whole picture as the performer, whatever the source.
+  f.maskMode = v.scope < 0.5f ? 2.0f : v.maskSource;
+  f.lumaKey = v.lumaKey;
+  f.amin = Smoothing(v) ? 1.0f - smooth : 1.0f;
+  f.warm = plan.memory.warmups.field.warm();
+  plan.memory.warmups.field.Step();
+}
+
+void PlanMotion(const FrameRequest& request, FramePlan& plan) {
+  if (!request.traits.motionPass) return;
+  MotionPlan& m = plan.motion;
+  m.run = true;
+  m.sens = request.values.motionSens;
+  m.decay = DecayFactor(request.values.motionDecay, request.clock.stepTime());
+  m.warm = plan.memory.warmups.motion.warm();
+  plan.memory.warmups.motion.Step();
+}
+
+// The passes above ran on the previous frame's step time; the body's simulation
+// runs on this frame's.
+void PlanPhysics(const FrameRequest& request, const FrameResources& resources, FramePlan& plan) {
+  PhysicsPlan& p = plan.physics;
+  p.run = true;
+  p.stepTime = plan.clock.UpdateStepTime();
+  p.warm = plan.memory.warmups.physics.warm();
+  plan.memory.warmups.physics.Step();
+  p.inertia = request.values.inertia;
+  p.lowPass = plan.shape.largeRender && p.inertia > 0.0f && resources.inertiaTargetReady;
+  if (p.lowPass) {
+    p.aspectYX = static_cast<float>(request.frameViewport[3]) / static_cast<float>(std::max(1, request.frameViewport[2]));
+  }
+}
+
+OutputRoute ChooseRoute(const FrameShape& shape, const FrameResources& resources) {
+  if (shape.debrisWanted && resources.debrisReady) return OutputRoute::kDebris;
+  if (shape.scaledWanted && resources.scaledReady) return OutputRoute::kScaled;
+  return OutputRoute::kDirect;
+}
+
+void PlanMain(const FrameRequest& request, const FrameResources& resources, FramePlan& plan) {
+  const EffectTraits& traits = request.traits;
+  MainPlan& m = plan.main;
+  m.run = true;
+  m.offscreen = plan.route != OutputRoute::kDirect;
+  m.target = m.offscreen ? plan.shape.render : FrameSize{request.frameViewport[2], request.frameViewport[3]};
+  m.beatClock = plan.clock.UpdateBeatClock();
+  m.setInertiaPre = traits.genericInertia;
+  if (traits.genericInertia) m.inertiaPre = plan.shape.largeRender ? 1.0f : 0.0f;
+  m.bindMotion = traits.motionPass;
+  m.bindReveal = traits.motionReveal && resources.historyExists;
+  m.bindInertia = traits.genericInertia && plan.shape.largeRender;
+}
+
+void PlanDebris(const FrameRequest& request, FramePlan& plan) {
+  if (plan.route != OutputRoute::kDebris) return;
+  const FrameValues& v = request.values;
+  DebrisPlan& d = plan.debris;
+  d.run = true;
+  d.material = v.material;
+  d.autoMaterial = request.traits.autoMaterial;
+  d.amount = v.debris;
+  d.inertia = v.inertia;
+  d.collide = v.collide;
+  d.ground = v.ground;
+  d.stepTime = plan.physics.stepTime;
+}
+
+}  // namespace
+
+float PerSixtieth(float base, float stepTime) {
+  // The exponent's product in single precision, the power in double.
+  const float exponent = 60.0f * stepTime;
+  return static_cast<float>(std::pow(static_cast<double>(std::max(base, 0.0f)), static_cast<double>(exponent)));
+}
+
+FrameShape ShapeFrame(const FrameRequest& request) {
+  const FrameValues& v = request.values;
+  const int frameWidth = request.frameViewport[2];
+  const int frameHeight = request.frameViewport[3];
+  FrameShape shape;
+  shape.field = {kFieldWidth, FieldHeight(request.hostSize)};
+  shape.renderScale = RenderScaleFor(true, v.renderScale, frameWidth, frameHeight);
+  shape.render = RenderSize(frameWidth, frameHeight, shape.renderScale);
+  shape.largeRender = request.traits.genericInertia && IsLargeRender(shape.render);
+
+  const bool personScope = v.scope >= 0.5f;
+  const bool motionWanted = v.motion > 0.001f;
+  shape.historyWanted = request.traits.motionReveal && v.motionMode > 0.5f && motionWanted;
+  shape.stabilisationWanted = (personScope && Smoothing(v)) || shape.historyWanted;
+  shape.stabilisation = StabilisationSize(request.input.hardwareWidth, request.input.hardwareHeight,
+                                          shape.renderScale, shape.render);
+
+  shape.debrisWanted = DebrisStep::Wanted(v.material, v.debris);
+  shape.scaledWanted = shape.renderScale < kFullScaleThreshold;
+  return shape;
+}
+
+FramePlan PlanFrame(const FrameRequest& request, const FrameResources& resources) {
+  FramePlan plan;
+  plan.shape = ShapeFrame(request);
+  std::copy(request.frameViewport, request.frameViewport + 4, plan.frameViewport);
+  plan.clock = request.clock;
+  plan.memory = request.memory;
+  const float smooth = EdgeSmoothFactor(request);
+
+  if (resources.fieldSetCreated) RestartFieldHistories(request, plan);
+  PlanStabilisation(request, resources, smooth, plan);
+  PlanFields(request, smooth, plan);
+  PlanMotion(request, plan);
+  PlanPhysics(request, resources, plan);
+  plan.route = ChooseRoute(plan.shape, resources);
+  PlanMain(request, resources, plan);
+  PlanDebris(request, plan);
+  return plan;
+}
+
+}  // namespace vex

@@ -1,0 +1,175 @@
+// The frame as a plan: everything one host frame does, worked out from the
+// parameters' values, the clock and the sizes before the first pass draws. No GL
+// here; the GL side (FXBase::Render and the pass functions) first makes sure the
+// targets and programs of the frame's shape exist, then carries the plan out pass
+// by pass. The last plan stays with the pipeline state for diagnostics and tests.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/FrameClock.h"
+#include "framework/FrameSizes.h"
+#include "framework/FrameworkParams.h"
+#include "framework/Warmup.h"
+
+namespace vex {
+
+// Where the main pass draws: straight to the host, into a smaller target scaled up
+// afterwards, or into the effect target the debris step composites. kNone: the
+// frame did not run.
+enum class OutputRoute { kNone, kDirect, kScaled, kDebris };
+
+// The picture the mask, motion and main passes read.
+enum class FrameSource { kInput, kStabilised };
+
+// What SetupEffect decided; fixed for the instance's life.
+struct EffectTraits {
+  bool motionReveal = false;
+  bool motionPass = false;
+  bool genericInertia = false;
+  int autoMaterial = 0;  // the material row behind "Auto"
+};
+
+// The input texture's record as the host sent it.
+struct InputRecord {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint32_t hardwareWidth = 0;
+  uint32_t hardwareHeight = 0;
+};
+
+// What the pipeline carries from one frame to the next besides its targets.
+struct PipelineMemory {
+  PipelineWarmups warmups;
+  bool stabilisationActive = false;
+  bool historyActive = false;
+};
+
+// Everything a frame is planned from.
+struct FrameRequest {
+  FrameValues values;
+  EffectTraits traits;
+  FrameSize hostSize;             // the instance's viewport, at least 1x1
+  int frameViewport[4] = {0, 0, 0, 0};  // the viewport bound when the frame came in
+  InputRecord input;
+  FrameClock clock;               // as the frame finds it
+  PipelineMemory memory;
+};
+
+// The frame's sizes and the stages it asks for, before any target exists.
+struct FrameShape {
+  FrameSize field;
+  float renderScale = 1.0f;
+  FrameSize render;
+  bool largeRender = false;
+  FrameSize stabilisation;        // the stage's size when it is wanted
+  bool stabilisationWanted = false;
+  bool historyWanted = false;
+  bool debrisWanted = false;
+  bool scaledWanted = false;      // rendered below full scale, so drawn offscreen
+};
+FrameShape ShapeFrame(const FrameRequest& request);
+
+// What the GL side could make of the shape before the passes run.
+struct FrameResources {
+  bool fieldSetCreated = false;       // the field targets are new: their histories restart
+  bool stabilisationCreated = false;  // the stabilisation pair was (re)made, or tried
+  bool stabilisationReady = false;
+  bool historyCreated = false;        // the history pair was made, or tried
+  bool historyReady = false;          // its program and pair exist
+  bool historyExists = false;         // a pair from this or an earlier frame exists
+  bool inertiaTargetReady = false;
+  bool debrisReady = false;
+  bool scaledReady = false;
+};
+
+struct StabilisePlan {
+  bool run = false;
+  float amin = -1.0f;
+  float warm = -1.0f;
+  FrameSize size;                 // 0x0 when the stage does not run
+};
+
+struct HistoryPlan {
+  bool run = false;
+  float texel[2] = {0.0f, 0.0f};
+  float threshold = 0.0f;
+  float decay = 0.0f;
+  float warm = -1.0f;
+};
+
+// Mask extraction, its two blur passes and its temporal smoothing: every frame.
+struct FieldPlan {
+  bool run = false;
+  float maxUV[2] = {1.0f, 1.0f};
+  float texelY = 0.0f;
+  float maskMode = 0.0f;
+  float lumaKey = 0.0f;
+  float amin = -1.0f;
+  float warm = -1.0f;
+};
+
+struct MotionPlan {
+  bool run = false;
+  float sens = 0.0f;
+  float decay = 0.0f;
+  float warm = -1.0f;
+};
+
+struct PhysicsPlan {
+  bool run = false;
+  float stepTime = 0.0f;
+  float warm = -1.0f;
+  float inertia = 0.0f;
+  bool lowPass = false;           // large renders low-pass the displacement once here
+  float aspectYX = 0.0f;
+};
+
+struct MainPlan {
+  bool run = false;
+  FrameSize target;               // the size drawn at
+  bool offscreen = false;
+  float beatClock = 0.0f;
+  bool setInertiaPre = false;     // only a program with the generic inertia has fxInertiaPre
+  float inertiaPre = -1.0f;
+  bool bindMotion = false;
+  bool bindReveal = false;
+  bool bindInertia = false;
+};
+
+struct DebrisPlan {
+  bool run = false;
+  int material = 0;
+  int autoMaterial = 0;
+  float amount = 0.0f;
+  float inertia = 0.0f;
+  float collide = 0.0f;
+  float ground = 0.0f;
+  float stepTime = 0.0f;
+};
+
+struct FramePlan {
+  FrameShape shape;
+  int frameViewport[4] = {0, 0, 0, 0};
+  FrameSource source = FrameSource::kInput;
+  StabilisePlan stabilise;
+  HistoryPlan history;
+  FieldPlan fields;
+  MotionPlan motion;
+  PhysicsPlan physics;
+  OutputRoute route = OutputRoute::kNone;
+  MainPlan main;
+  DebrisPlan debris;
+  // What the frame leaves behind for the next one.
+  FrameClock clock;
+  PipelineMemory memory;
+};
+
+// The whole frame. Pure: the same request and resources give the same plan.
+FramePlan PlanFrame(const FrameRequest& request, const FrameResources& resources);
+
+// pow(base, 60 * step time): a factor stated per 1/60 s, at any frame rate. A
+// negative base (a parameter pushed below its range) counts as 0.
+float PerSixtieth(float base, float stepTime);
+
+}  // namespace vex

@@ -1,0 +1,28 @@
+// The texture unit of each sampler of the effect's main program. The sampler
+// declarations in library/common.glsl and in the framework header (Composition.cpp)
+// point here; the main pass binds from this table.
+#pragma once
+
+#include <glad/gl.h>
+
+namespace vex {
+
+enum class MainSampler { kInput, kMaskField, kMotionField, kPhysField, kRevealField, kInertiaField, kCount };
+
+struct MainSamplerUnit {
+  const char* sampler;
+  GLuint unit;
+};
+
+constexpr MainSamplerUnit kMainSamplerUnits[] = {
+    {"inputTexture", 0},   // the input, or its stabilised copy
+    {"maskField", 1},      // the smoothed mask field
+    {"motionField", 3},    // the motion field (effects with the motion pass)
+    {"physField", 5},      // body velocity and spring displacement
+    {"revealField", 6},    // the motion history behind the reveal
+    {"inertiaField", 15},  // the low-passed displacement of large renders
+};
+static_assert(sizeof(kMainSamplerUnits) / sizeof(kMainSamplerUnits[0]) == static_cast<size_t>(MainSampler::kCount),
+              "one unit per main sampler");
+
+}  // namespace vex

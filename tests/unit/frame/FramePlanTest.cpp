@@ -1,0 +1,288 @@
+// The frame plan without a GL context: which passes a frame runs, at which sizes,
+// with which uniforms, along which route, and what it leaves for the next frame
+// (warm-ups, stage switches, clock).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "framework/FramePlan.h"
+
+namespace {
+
+using vex::FramePlan;
+using vex::FrameRequest;
+using vex::FrameResources;
+using vex::FrameSize;
+using vex::OutputRoute;
+
+// A 64x36 frame of a Lumenshade-like instance with every parameter at its default.
+FrameRequest DefaultRequest() {
+  FrameRequest r;
+  r.values = vex::FrameworkParams::Defaults(vex::EffectSetup{});
+  r.traits.motionReveal = true;
+  r.traits.motionPass = true;
+  r.traits.genericInertia = true;
+  r.traits.autoMaterial = 6;
+  r.hostSize = {64, 36};
+  r.frameViewport[2] = 64;
+  r.frameViewport[3] = 36;
+  r.input = {64, 36, 64, 36};
+  return r;
+}
+
+// Every resource the shape asks for could be made; none was new.
+FrameResources AllReady() {
+  FrameResources res;
+  res.stabilisationReady = true;
+  res.historyReady = true;
+  res.historyExists = true;
+  res.inertiaTargetReady = true;
+  res.debrisReady = true;
+  res.scaledReady = true;
+  return res;
+}
+
+// The frame after `plan`: same request, with what the plan left behind.
+void Carry(FrameRequest& request, const FramePlan& plan) {
+  request.clock = plan.clock;
+  request.memory = plan.memory;
+}
+
+TEST(FramePlanTest, ADefaultFrameRunsTheAnalysisAndDrawsStraightToTheHost) {
+  const FrameRequest request = DefaultRequest();
+  const FramePlan plan = vex::PlanFrame(request, AllReady());
+  EXPECT_EQ(plan.shape.field, (FrameSize{480, 270}));
+  EXPECT_EQ(plan.shape.render, (FrameSize{64, 36}));
+  EXPECT_TRUE(plan.stabilise.run);  // Person scope with Edge_Smooth
+  EXPECT_EQ(plan.source, vex::FrameSource::kStabilised);
+  EXPECT_FALSE(plan.history.run);   // No Motion
+  EXPECT_TRUE(plan.fields.run);
+  EXPECT_TRUE(plan.motion.run);
+  EXPECT_TRUE(plan.physics.run);
+  EXPECT_FALSE(plan.physics.lowPass);
+  EXPECT_EQ(plan.route, OutputRoute::kDirect);  // Material None, full scale
+  EXPECT_TRUE(plan.main.run);
+  EXPECT_FALSE(plan.main.offscreen);
+  EXPECT_EQ(plan.main.target, (FrameSize{64, 36}));
+  EXPECT_FALSE(plan.debris.run);
+  EXPECT_EQ(plan.main.inertiaPre, 0.0f);
+  EXPECT_FLOAT_EQ(plan.fields.texelY, 1.0f / 270.0f);
+}
+
+TEST(FramePlanTest, TheDeclaredMotionSensDefaultReachesBothMotionPasses) {
+  FrameRequest request = DefaultRequest();
+  request.values.motionMode = 1.0f;
+  const FramePlan plan = vex::PlanFrame(request, AllReady());
+  ASSERT_TRUE(plan.history.run);
+  ASSERT_TRUE(plan.motion.run);
+  EXPECT_FLOAT_EQ(plan.motion.sens, 0.6f);
+  EXPECT_FLOAT_EQ(plan.history.threshold, 0.14f - 0.11f * 0.6f);
+  EXPECT_FLOAT_EQ(plan.motion.decay, vex::PerSixtieth(0.92f, 1.0f / 60.0f));
+  EXPECT_FLOAT_EQ(plan.history.decay, plan.motion.decay);
+}
+
+TEST(FramePlanTest, StagesFollowScopeSmoothingAndMotion) {
+  struct Case {
+    const char* what;
+    float scope, edgeSmooth, motionMode, motion, maskSource;
+    bool stabilise, history;
+    float maskMode;
+  };
+  const Case cases[] = {
+      {"person, smoothing", 1, 0.8f, 0, 1, 0, true, false, 0},
+      {"person, no smoothing", 1, 0.0f, 0, 1, 0, false, false, 0},
+      {"full frame overrides the key", 0, 0.8f, 0, 1, 1, false, false, 2},
+      {"reveal needs the stage", 0, 0.0f, 1, 1, 1, true, true, 2},
+      {"reveal with Motion at 0 is off", 1, 0.0f, 1, 0, 0, false, false, 0},
+      {"luma key", 1, 0.5f, 0, 1, 1, true, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameRequest request = DefaultRequest();
+    request.values.scope = c.scope;
+    request.values.edgeSmooth = c.edgeSmooth;
+    request.values.motionMode = c.motionMode;
+    request.values.motion = c.motion;
+    request.values.maskSource = c.maskSource;
+    const FramePlan plan = vex::PlanFrame(request, AllReady());
+    EXPECT_EQ(plan.stabilise.run, c.stabilise);
+    EXPECT_EQ(plan.history.run, c.history);
+    EXPECT_EQ(plan.memory.stabilisationActive, c.stabilise);
+    EXPECT_EQ(plan.source, c.stabilise ? vex::FrameSource::kStabilised : vex::FrameSource::kInput);
+    EXPECT_EQ(plan.fields.maskMode, c.maskMode);
+    if (c.edgeSmooth > 0.001f) {
+      EXPECT_LT(plan.fields.amin, 1.0f);
+    } else {
+      EXPECT_EQ(plan.fields.amin, 1.0f);  // no smoothing: the field takes each frame as it comes
+    }
+  }
+}
+
+TEST(FramePlanTest, RoutesFallBackWhenTheirTargetsCannotBeHad) {
+  struct Case {
+    const char* what;
+    int material;
+    float debris, renderScale;  // Render_Scale option: 1 Full, 3 50%
+    bool debrisReady, scaledReady;
+    OutputRoute route;
+    FrameSize target;
+  };
+  const Case cases[] = {
+      {"debris", 2, 1.0f, 1, true, true, OutputRoute::kDebris, {64, 36}},
+      {"debris at half scale", 2, 1.0f, 3, true, true, OutputRoute::kDebris, {32, 18}},
+      {"debris amount zero", 2, 0.0f, 3, true, true, OutputRoute::kScaled, {32, 18}},
+      {"debris failed, scaled", 2, 1.0f, 3, false, true, OutputRoute::kScaled, {32, 18}},
+      {"debris failed, full scale", 2, 1.0f, 1, false, true, OutputRoute::kDirect, {64, 36}},
+      {"scaled target failed", 0, 1.0f, 3, true, false, OutputRoute::kDirect, {64, 36}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameRequest request = DefaultRequest();
+    request.values.material = c.material;
+    request.values.debris = c.debris;
+    request.values.renderScale = c.renderScale;
+    FrameResources res = AllReady();
+    res.debrisReady = c.debrisReady;
+    res.scaledReady = c.scaledReady;
+    const FramePlan plan = vex::PlanFrame(request, res);
+    EXPECT_EQ(plan.route, c.route);
+    EXPECT_EQ(plan.main.target, c.target);
+    EXPECT_EQ(plan.main.offscreen, c.route != OutputRoute::kDirect);
+    EXPECT_EQ(plan.debris.run, c.route == OutputRoute::kDebris);
+    if (plan.debris.run) {
+      EXPECT_EQ(plan.debris.material, c.material);
+      EXPECT_EQ(plan.debris.autoMaterial, 6);
+      EXPECT_EQ(plan.debris.stepTime, plan.physics.stepTime);
+    }
+  }
+}
+
+// Two cold frames after every new history, then warm; the motion history also
+// waits for the stabilisation it compares.
+TEST(FramePlanTest, WarmUpsStartColdAndCountDownFrameByFrame) {
+  FrameRequest request = DefaultRequest();
+  request.values.motionMode = 1.0f;
+  FrameResources first = AllReady();
+  first.fieldSetCreated = true;
+  first.stabilisationCreated = true;
+  first.historyCreated = true;
+  const float expected[][5] = {
+      // stabilise, history, field, motion, physics
+      {0, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0},
+      {1, 1, 1, 1, 1},
+      {1, 1, 1, 1, 1},
+  };
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    const FramePlan plan = vex::PlanFrame(request, frame == 0 ? first : AllReady());
+    EXPECT_EQ(plan.stabilise.warm, expected[frame][0]);
+    EXPECT_EQ(plan.history.warm, expected[frame][1]);
+    EXPECT_EQ(plan.fields.warm, expected[frame][2]);
+    EXPECT_EQ(plan.motion.warm, expected[frame][3]);
+    EXPECT_EQ(plan.physics.warm, expected[frame][4]);
+    Carry(request, plan);
+  }
+
+  // Switching the reveal on later restarts only the history, which then waits two frames.
+  request.values.motionMode = 0.0f;
+  Carry(request, vex::PlanFrame(request, AllReady()));
+  request.values.motionMode = 1.0f;
+  for (float warm : {0.0f, 0.0f, 1.0f}) {
+    const FramePlan plan = vex::PlanFrame(request, AllReady());
+    EXPECT_EQ(plan.history.warm, warm);
+    EXPECT_EQ(plan.stabilise.warm, 1.0f);
+    Carry(request, plan);
+  }
+}
+
+TEST(FramePlanTest, AStabilisationPairThatCannotBeMadeSkipsTheStageAndStartsItColdLater) {
+  FrameRequest request = DefaultRequest();
+  request.memory.warmups.stabilise = vex::Warmup::Done();
+  request.memory.stabilisationActive = true;
+  FrameResources failed = AllReady();
+  failed.stabilisationCreated = true;
+  failed.stabilisationReady = false;
+  failed.historyReady = false;
+  const FramePlan skipped = vex::PlanFrame(request, failed);
+  EXPECT_FALSE(skipped.stabilise.run);
+  EXPECT_EQ(skipped.stabilise.size, FrameSize{});
+  EXPECT_EQ(skipped.source, vex::FrameSource::kInput);
+  EXPECT_TRUE(skipped.memory.stabilisationActive);
+  EXPECT_EQ(skipped.memory.warmups.stabilise.remaining(), vex::Warmup::kFrames);
+
+  Carry(request, skipped);
+  const FramePlan next = vex::PlanFrame(request, AllReady());
+  EXPECT_TRUE(next.stabilise.run);
+  EXPECT_EQ(next.stabilise.warm, 0.0f);
+  EXPECT_EQ(next.stabilise.size, (FrameSize{64, 36}));
+}
+
+TEST(FramePlanTest, ANewFieldSetRestartsTheStepTimeAndTheBeatClockCountsBars) {
+  FrameRequest request = DefaultRequest();
+  request.clock.SetHostTime(1.0);
+  Carry(request, vex::PlanFrame(request, AllReady()));
+  request.clock.SetHostTime(1.05);
+  request.clock.SetBeat(120.0f, 0.9f);
+  const FramePlan steady = vex::PlanFrame(request, AllReady());
+  EXPECT_NEAR(steady.physics.stepTime, 0.05f, 1e-6f);
+  EXPECT_NEAR(steady.main.beatClock, 0.9f, 1e-6f);
+
+  FrameResources created = AllReady();
+  created.fieldSetCreated = true;
+  const FramePlan fresh = vex::PlanFrame(request, created);
+  EXPECT_FLOAT_EQ(fresh.physics.stepTime, 1.0f / 60.0f);
+
+  // The smoothing runs on the step time the previous frame left, the physics on this one's.
+  Carry(request, steady);
+  request.clock.SetHostTime(1.06);
+  request.clock.SetBeat(120.0f, 0.1f);  // wrapped into the next bar
+  const FramePlan next = vex::PlanFrame(request, AllReady());
+  EXPECT_NEAR(next.stabilise.amin, 1.0f - vex::PerSixtieth(0.9f * 0.8f, steady.physics.stepTime), 1e-6f);
+  EXPECT_NEAR(next.physics.stepTime, 0.01f, 1e-6f);
+  EXPECT_NEAR(next.main.beatClock, 1.1f, 1e-6f);
+}
+
+TEST(FramePlanTest, LargeRendersLowPassTheInertiaOnce) {
+  struct Case {
+    const char* what;
+    int w, h;
+    bool generic;
+    float inertia;
+    bool targetReady, lowPass;
+  };
+  const Case cases[] = {
+      {"large", 2560, 1600, true, 1.0f, true, true},
+      {"small", 1920, 1080, true, 1.0f, true, false},
+      {"inertia off", 2560, 1600, true, 0.0f, true, false},
+      {"effect handles inertia", 2560, 1600, false, 1.0f, true, false},
+      {"no target", 2560, 1600, true, 1.0f, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameRequest request = DefaultRequest();
+    request.frameViewport[2] = c.w;
+    request.frameViewport[3] = c.h;
+    request.values.renderScale = 1.0f;  // Full
+    request.values.inertia = c.inertia;
+    request.traits.genericInertia = c.generic;
+    FrameResources res = AllReady();
+    res.inertiaTargetReady = c.targetReady;
+    const FramePlan plan = vex::PlanFrame(request, res);
+    EXPECT_EQ(plan.physics.lowPass, c.lowPass);
+    if (c.lowPass) {
+      EXPECT_FLOAT_EQ(plan.physics.aspectYX, static_cast<float>(c.h) / static_cast<float>(c.w));
+    }
+    EXPECT_EQ(plan.main.setInertiaPre, c.generic);
+    EXPECT_EQ(plan.main.bindInertia, c.generic && c.w * c.h > 4000000);
+  }
+}
+
+TEST(FramePlanTest, PerSixtiethIsAFactorPerSixtiethOfASecond) {
+  EXPECT_FLOAT_EQ(vex::PerSixtieth(0.5f, 1.0f / 60.0f), 0.5f);
+  EXPECT_FLOAT_EQ(vex::PerSixtieth(0.5f, 1.0f / 30.0f), 0.25f);
+  EXPECT_EQ(vex::PerSixtieth(-0.5f, 1.0f / 60.0f), 0.0f);
+  EXPECT_FALSE(std::isnan(vex::PerSixtieth(-1.0f, 0.02f)));
+}
+
+}  // namespace
