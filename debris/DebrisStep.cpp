@@ -5,7 +5,7 @@
 #include "debris/debrisAtlas.glsl.h"
 #include "debris/debrisComposite.glsl.h"
 #include "debris/debrisUpdate.glsl.h"
-#include "ffgl/ScopedBindings.h"
+#include "ffgl/PassBindings.h"
 #include "gl/fullscreen.glsl.h"
 
 namespace vex {
@@ -15,10 +15,6 @@ namespace {
 constexpr float kMinAmount = 0.001f;
 constexpr int kSeedPeriod = 9973;
 constexpr float kParticleTimeWrap = 4096.0f;
-
-const char* Pick(const std::string& override, const char* builtIn) {
-  return override.empty() ? builtIn : override.c_str();
-}
 
 }  // namespace
 
@@ -35,23 +31,20 @@ float DebrisStep::Aspect(int width, int height) {
   return static_cast<float>(width) / static_cast<float>(height);
 }
 
-bool DebrisStep::ProgramsReady() const { return update_.IsReady() && atlas_.IsReady() && composite_.IsReady(); }
+bool DebrisStep::ProgramsReady() const { return update_.ready() && atlas_.ready() && composite_.ready(); }
 
-bool DebrisStep::CompilePrograms() {
-  const char* vs = glsl::fullscreen;
-  if (update_.Compile(vs, Pick(sources_.update, glsl::debrisUpdate)) &&
-      composite_.Compile(vs, Pick(sources_.composite, glsl::debrisComposite)) &&
-      atlas_.Compile(vs, Pick(sources_.atlas, glsl::debrisAtlas))) {
-    return true;
-  }
-  ReleasePrograms();
-  return false;
+bool DebrisStep::Failed() const {
+  using State = ffglkit::LazyProgram::State;
+  return update_.state() == State::kFailed || atlas_.state() == State::kFailed ||
+         composite_.state() == State::kFailed;
 }
 
-void DebrisStep::ReleasePrograms() {
-  update_.FreeGLResources();
-  atlas_.FreeGLResources();
-  composite_.FreeGLResources();
+// Compiled on first use; a program that failed stays off until Release.
+bool DebrisStep::EnsurePrograms() {
+  const char* vs = glsl::fullscreen;
+  return update_.Ensure(vs, programTexts_("debrisUpdate", glsl::debrisUpdate)) &&
+         composite_.Ensure(vs, programTexts_("debrisComposite", glsl::debrisComposite)) &&
+         atlas_.Ensure(vs, programTexts_("debrisAtlas", glsl::debrisAtlas));
 }
 
 bool DebrisStep::StateExists() const {
@@ -95,13 +88,7 @@ void DebrisStep::ReleaseState() {
 bool DebrisStep::Prepare(int width, int height) {
   ready_ = false;
   if (width <= 0 || height <= 0) return false;
-  if (!ProgramsReady()) {
-    if (failed_) return false;
-    if (!CompilePrograms()) {
-      failed_ = true;
-      return false;
-    }
-  }
+  if (!EnsurePrograms()) return false;
   if (!TargetPool::Acquire(effect_, width, height)) return false;
   if (!(width == preparedWidth_ && height == preparedHeight_ && StateExists())) {
     // The state does not depend on the render size (positions are in uv), so a
@@ -131,8 +118,7 @@ void DebrisStep::Run(const DebrisInputs& in, const ffglkit::FullScreenQuad& quad
 
 void DebrisStep::RunUpdate(const DebrisInputs& in, const Material& mat, float aspect, float seed,
                            const ffglkit::FullScreenQuad& quad) {
-  ffglkit::Shader& p = update_;
-  p.SetSamplers({"fxTex", "s0Tex", "s1Tex", "s2Tex", "physTex", "fieldTex", "motionTex", "s3Tex"});
+  ffglkit::Shader& p = update_.program();
   p.Set("dt", in.stepTime);
   p.Set("amount", in.amount);
   p.Set("inertia", in.inertia);
@@ -158,45 +144,41 @@ void DebrisStep::RunUpdate(const DebrisInputs& in, const Material& mat, float as
 
   const RenderTarget* cur = state_[currentSet_];
   RenderTarget* next = state_[1 - currentSet_];
-  ffglkit::ScopedProgram program(p.GetGLID());
-  ffglkit::ScopedTextureBinding t0(0, effect_->target.Texture());
-  ffglkit::ScopedTextureBinding t1(1, cur[0].Texture());
-  ffglkit::ScopedTextureBinding t2(2, cur[1].Texture());
-  ffglkit::ScopedTextureBinding t3(3, cur[2].Texture());
-  ffglkit::ScopedTextureBinding t4(4, in.physTexture);
-  ffglkit::ScopedTextureBinding t5(5, in.fieldTexture);
-  // Without a motion pass the program ignores this unit; the mask field keeps it
-  // bound to something valid.
-  ffglkit::ScopedTextureBinding t6(6, in.motionTexture != 0 ? in.motionTexture : in.fieldTexture);
-  ffglkit::ScopedTextureBinding t7(7, cur[3].Texture());
-  ffglkit::ScopedViewport viewport(0, 0, kPieces, 1);
+  // Without a motion pass the program ignores motionTex; the mask field keeps the
+  // unit bound to something valid.
+  ffglkit::PassBindings bindings = ffglkit::PassBindings::Into(
+      0, kPieces, 1,
+      {{"fxTex", effect_->target.Texture()},
+       {"s0Tex", cur[0].Texture()},
+       {"s1Tex", cur[1].Texture()},
+       {"s2Tex", cur[2].Texture()},
+       {"physTex", in.physTexture},
+       {"fieldTex", in.fieldTexture},
+       {"motionTex", in.motionTexture != 0 ? in.motionTexture : in.fieldTexture},
+       {"s3Tex", cur[3].Texture()}});
   for (int stage = 0; stage < 4; ++stage) {
-    ffglkit::ScopedFBOBinding fbo(next[stage].Framebuffer());
+    bindings.framebuffer = next[stage].Framebuffer();
     p.Set("stage", static_cast<float>(stage));
-    quad.Draw();
+    ffglkit::DrawPass(p, bindings, quad);
   }
 }
 
 void DebrisStep::RunAtlas(float aspect, const ffglkit::FullScreenQuad& quad) {
   const int written = 1 - currentSet_;
-  ffglkit::Shader& p = atlas_;
-  p.SetSamplers({"fxTex", "prevAtlas", "s0Tex", "s2Tex"});
+  ffglkit::Shader& p = atlas_.program();
   p.Set("aspect", aspect);
-
-  ffglkit::ScopedProgram program(p.GetGLID());
-  ffglkit::ScopedTextureBinding t0(0, effect_->target.Texture());
-  ffglkit::ScopedTextureBinding t1(1, atlasTarget_[currentSet_].Texture());
-  ffglkit::ScopedTextureBinding t2(2, state_[written][0].Texture());
-  ffglkit::ScopedTextureBinding t3(3, state_[written][2].Texture());
-  ffglkit::ScopedFBOBinding fbo(atlasTarget_[written].Framebuffer());
-  ffglkit::ScopedViewport viewport(0, 0, kAtlasWidth, kAtlasHeight);
-  quad.Draw();
+  ffglkit::DrawPass(p,
+                    ffglkit::PassBindings::Into(atlasTarget_[written].Framebuffer(), kAtlasWidth, kAtlasHeight,
+                                                {{"fxTex", effect_->target.Texture()},
+                                                 {"prevAtlas", atlasTarget_[currentSet_].Texture()},
+                                                 {"s0Tex", state_[written][0].Texture()},
+                                                 {"s2Tex", state_[written][2].Texture()}}),
+                    quad);
 }
 
 void DebrisStep::RunComposite(const DebrisInputs& in, const Material& mat, float aspect,
                               const ffglkit::FullScreenQuad& quad) {
-  ffglkit::Shader& p = composite_;
-  p.SetSamplers({"fxTex", "atlasTex", "s0Tex", "s1Tex", "s2Tex", "s3Tex"});
+  ffglkit::Shader& p = composite_.program();
   p.Set("aspect", aspect);
   p.Set("ptime", particleTime_);
   p.Set("lastDt", in.stepTime);
@@ -210,26 +192,25 @@ void DebrisStep::RunComposite(const DebrisInputs& in, const Material& mat, float
   p.Set("mFlutW", mat.mFlutW);
   p.Set("mShape", static_cast<int>(mat.mShape));
 
-  const RenderTarget* cur = state_[currentSet_];
-  ffglkit::ScopedProgram program(p.GetGLID());
-  ffglkit::ScopedTextureBinding t0(0, effect_->target.Texture());
-  ffglkit::ScopedTextureBinding t1(1, atlasTarget_[currentSet_].Texture());
-  ffglkit::ScopedTextureBinding t2(2, cur[0].Texture());
-  ffglkit::ScopedTextureBinding t3(3, cur[1].Texture());
-  ffglkit::ScopedTextureBinding t4(4, cur[2].Texture());
-  ffglkit::ScopedTextureBinding t5(5, cur[3].Texture());
   // Into whatever framebuffer is bound (the host's), over the frame's viewport.
-  ffglkit::ScopedViewport viewport(in.frameViewport[0], in.frameViewport[1], in.frameViewport[2],
-                                   in.frameViewport[3]);
-  quad.Draw();
+  const RenderTarget* cur = state_[currentSet_];
+  ffglkit::DrawPass(p,
+                    ffglkit::PassBindings::IntoBound(in.frameViewport, {{"fxTex", effect_->target.Texture()},
+                                                                        {"atlasTex", atlasTarget_[currentSet_].Texture()},
+                                                                        {"s0Tex", cur[0].Texture()},
+                                                                        {"s1Tex", cur[1].Texture()},
+                                                                        {"s2Tex", cur[2].Texture()},
+                                                                        {"s3Tex", cur[3].Texture()}}),
+                    quad);
 }
 
 void DebrisStep::Release() {
-  ReleasePrograms();
+  update_.Release();
+  atlas_.Release();
+  composite_.Release();
   ReleaseState();
   if (effect_) TargetPool::Release(effect_);
   effect_ = nullptr;
-  failed_ = false;
   ready_ = false;
   preparedWidth_ = 0;
   preparedHeight_ = 0;

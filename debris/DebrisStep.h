@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "debris/MaterialTable.h"
 #include "gl/RenderTarget.h"
 #include "gl/TargetPool.h"
 #include "ffgl/FullScreenQuad.h"
-#include "ffgl/Shader.h"
+#include "ffgl/LazyProgram.h"
+#include "ffgl/ProgramTexts.h"
 
 namespace vex {
 
@@ -32,16 +34,13 @@ struct DebrisInputs {
   GLint frameViewport[4] = {0, 0, 0, 0};
 };
 
-// The fragment texts of the three debris programs; an empty string means the
-// built-in text. Tests replace one to exercise a failing compile.
-struct DebrisProgramSources {
-  std::string update;
-  std::string atlas;
-  std::string composite;
-};
-
 class DebrisStep {
  public:
+  // programTexts: where the programs "debrisUpdate", "debrisAtlas" and
+  // "debrisComposite" get their fragment text.
+  explicit DebrisStep(ffglkit::ProgramTexts programTexts = ffglkit::BuiltInProgramTexts())
+      : programTexts_(std::move(programTexts)) {}
+
   static constexpr int kPieces = 96;
   static constexpr int kAtlasWidth = 384;   // 12 tiles of 32 texels
   static constexpr int kAtlasHeight = 256;  // 8 tiles of 32 texels
@@ -69,7 +68,7 @@ class DebrisStep {
   // index, the frame counter and the particle time survive.
   void Release();
 
-  bool Failed() const { return failed_; }
+  bool Failed() const;
   int CurrentSet() const { return currentSet_; }
   int64_t FrameCounter() const { return frameCounter_; }
   float ParticleTime() const { return particleTime_; }
@@ -77,13 +76,9 @@ class DebrisStep {
   const RenderTarget& StateTarget(int set, int index) const { return state_[set & 1][index & 3]; }
   const RenderTarget& AtlasTarget(int set) const { return atlasTarget_[set & 1]; }
 
-  // Replaces the fragment texts used by the next compile (after Release).
-  void SetProgramSourcesForTesting(const DebrisProgramSources& sources) { sources_ = sources; }
-
  private:
   bool ProgramsReady() const;
-  bool CompilePrograms();
-  void ReleasePrograms();
+  bool EnsurePrograms();
   bool StateExists() const;
   bool CreateState();
   void ReleaseState();
@@ -92,7 +87,6 @@ class DebrisStep {
   void RunAtlas(float aspect, const ffglkit::FullScreenQuad& quad);
   void RunComposite(const DebrisInputs& in, const Material& mat, float aspect, const ffglkit::FullScreenQuad& quad);
 
-  bool failed_ = false;
   bool ready_ = false;  // the last Prepare succeeded
   int currentSet_ = 0;
   int64_t frameCounter_ = 0;
@@ -100,12 +94,12 @@ class DebrisStep {
   int preparedWidth_ = 0;
   int preparedHeight_ = 0;
   PoolHolder effect_ = nullptr;
-  ffglkit::Shader update_;
-  ffglkit::Shader atlas_;
-  ffglkit::Shader composite_;
+  ffglkit::LazyProgram update_;
+  ffglkit::LazyProgram atlas_;
+  ffglkit::LazyProgram composite_;
   RenderTarget state_[2][4];
   RenderTarget atlasTarget_[2];
-  DebrisProgramSources sources_;
+  ffglkit::ProgramTexts programTexts_;
 };
 
 }  // namespace vex

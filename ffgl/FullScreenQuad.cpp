@@ -1,5 +1,9 @@
 #include "ffgl/FullScreenQuad.h"
 
+#include <utility>
+
+#include "ffgl/GLOwner.h"
+
 namespace ffglkit {
 
 namespace {
@@ -13,6 +17,18 @@ const float kVertices[] = {
     1.0f, 0.0f, 1.0f,  -1.0f, 0.0f,  // bottom-right
 };
 }  // namespace
+
+FullScreenQuad::~FullScreenQuad() { VEX_ASSERT_RELEASED(vao_ == 0 && vbo_ == 0); }
+
+FullScreenQuad::FullScreenQuad(FullScreenQuad&& other) noexcept
+    : vao_(std::exchange(other.vao_, 0u)), vbo_(std::exchange(other.vbo_, 0u)) {}
+
+FullScreenQuad& FullScreenQuad::operator=(FullScreenQuad&& other) noexcept {
+  VEX_ASSERT_RELEASED(vao_ == 0 && vbo_ == 0);
+  vao_ = std::exchange(other.vao_, 0u);
+  vbo_ = std::exchange(other.vbo_, 0u);
+  return *this;
+}
 
 bool FullScreenQuad::Initialise() {
   Release();

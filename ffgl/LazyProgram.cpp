@@ -2,7 +2,7 @@
 
 namespace ffglkit {
 
-bool LazyProgram::Ensure(const std::string& vertexSource, const std::string& fragmentSource) {
+bool LazyProgram::Ensure(const char* vertexSource, const char* fragmentSource) {
   if (state_ != State::kUnbuilt) return state_ == State::kReady;
   ++attempts_;
   if (program_.Compile(vertexSource, fragmentSource)) {

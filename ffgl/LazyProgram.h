@@ -3,8 +3,6 @@
 // log and cost a compile per frame): the program stays failed until Release.
 #pragma once
 
-#include <string>
-
 #include "ffgl/Shader.h"
 
 namespace ffglkit {
@@ -19,7 +17,8 @@ class LazyProgram {
 
   // Compiles on the first call after construction or Release; afterwards answers
   // from the state. True when the program can be used.
-  bool Ensure(const std::string& vertexSource, const std::string& fragmentSource);
+  // Plain texts rather than strings: a frame that finds the program built copies nothing.
+  bool Ensure(const char* vertexSource, const char* fragmentSource);
   // Back to unbuilt: the program is released and a failure forgotten.
   void Release();
 

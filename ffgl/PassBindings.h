@@ -72,7 +72,7 @@ class ScopedPass {
 
  private:
   ScopedTargetState backup_;
-  const PassBindings& bindings_;
+  const PassBindings bindings_;  // a copy: the description may be a temporary
 };
 
 // Binds, draws the full-screen quad once, restores.

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ffgl/GLLoader.h"
-#include "ffgl/ScopedBindings.h"
+#include "ffgl/PassBindings.h"
 
 namespace ffglqs {
 
@@ -185,10 +185,10 @@ ffgl::FFResult Effect::Render(ffgl::ProcessOpenGLStruct* gl) {
   const ffgl::FFGLTextureStruct& input = *gl->inputTextures[0];
   const float maxU = input.HardwareWidth ? static_cast<float>(input.Width) / input.HardwareWidth : 1.0f;
   const float maxV = input.HardwareHeight ? static_cast<float>(input.Height) / input.HardwareHeight : 1.0f;
-  ffglkit::ScopedTextureBinding bindInput(0, input.Handle);
-  shader.Set("inputTexture", 0);
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
   shader.Set("maxUV", maxU, maxV);
-  quad.Draw();
+  ffglkit::DrawPass(shader, ffglkit::PassBindings::IntoBound(viewport, {{"inputTexture", input.Handle}}), quad);
   return ffgl::FF_SUCCESS;
 }
 

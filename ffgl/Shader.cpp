@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
+#include "ffgl/GLOwner.h"
 #include "ffgl/ProgramCache.h"
 
 #if defined(_WIN32)
@@ -55,6 +57,24 @@ GLuint CompileStage(GLenum stage, const std::string& source) {
   LogCompileError(StagePrefix(stage), log);
   glDeleteShader(shader);
   return 0;
+}
+
+Shader::~Shader() { VEX_ASSERT_RELEASED(program_ == 0); }
+
+Shader::Shader(Shader&& other) noexcept
+    : program_(std::exchange(other.program_, 0u)),
+      entry_(std::exchange(other.entry_, nullptr)),
+      locations_(std::move(other.locations_)) {
+  other.locations_.clear();
+}
+
+Shader& Shader::operator=(Shader&& other) noexcept {
+  VEX_ASSERT_RELEASED(program_ == 0);
+  program_ = std::exchange(other.program_, 0u);
+  entry_ = std::exchange(other.entry_, nullptr);
+  locations_ = std::move(other.locations_);
+  other.locations_.clear();
+  return *this;
 }
 
 bool Shader::Compile(const std::string& vertexSource, const std::string& fragmentSource) {

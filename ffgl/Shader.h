@@ -17,9 +17,11 @@ struct ProgramCacheEntry;
 class Shader {
  public:
   Shader() = default;
-  ~Shader() = default;  // GL objects are released only by FreeGLResources()
+  ~Shader();  // GL objects are released only by FreeGLResources()
   Shader(const Shader&) = delete;
   Shader& operator=(const Shader&) = delete;
+  Shader(Shader&& other) noexcept;
+  Shader& operator=(Shader&& other) noexcept;
 
   // Releases what the object holds, then compiles and links (or adopts a cached
   // program for the same texts in the current context). False on any failure.

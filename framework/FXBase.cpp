@@ -12,7 +12,9 @@ namespace vex {
 
 // The clock starts now, so a rendering instance's `time` counts from its creation
 // by the host. One input is set by ffglqs::Effect.
-FXBase::FXBase() : clock_(WallClockNs()) {}
+FXBase::FXBase() : FXBase(FrameworkEnv::System()) {}
+
+FXBase::FXBase(FrameworkEnv env) : clock_(WallClockNs()), state_(env), debris_(env.programTexts) {}
 
 // GL objects are released in Clean only: the destructor may run without the
 // instance's context current.

@@ -19,6 +19,8 @@ namespace vex {
 class FXBase : public ffglqs::Effect {
  public:
   FXBase();
+  // Tests inject program texts that do not compile or targets that cannot be made.
+  explicit FXBase(FrameworkEnv env);
   ~FXBase() override;
 
   // GL life and frames.

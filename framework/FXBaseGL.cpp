@@ -1,6 +1,7 @@
 // FXBase's GL life: Init compiles the framework programs every frame needs, Clean
 // releases every program and target the instance owns.
 #include "framework/FXBase.h"
+#include "framework/PassTimer.h"
 
 namespace vex {
 
@@ -12,6 +13,7 @@ void FXBase::Clean() {
   state_.Release();
   debris_.Release();
   frameTimer_.Release();
+  ProcessPassTimer().Release();
 }
 
 }  // namespace vex

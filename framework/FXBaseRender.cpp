@@ -32,7 +32,7 @@ ffgl::FFResult FXBase::Render(ffgl::ProcessOpenGLStruct* gl) {
   FrameResources resources;
   if (!PrepareFieldSet(shape, resources)) return ffgl::FF_FAIL;
   frameTimer_.FrameStart();
-  PassTimer::Mark(kSpanStab);
+  ProcessPassTimer().Mark(kSpanStab);
   state_.PrepareStabilisation(shape, resources);
   PrepareRoute(shape, resources);
 
@@ -41,7 +41,7 @@ ffgl::FFResult FXBase::Render(ffgl::ProcessOpenGLStruct* gl) {
   state_.memory = plan.memory;
   RunPlan(plan, input->Handle);
 
-  PassTimer::Collect();
+  ProcessPassTimer().Collect();
   frameTimer_.FrameEnd(plan.frameViewport[2], plan.frameViewport[3], plan.shape.renderScale);
   return ffgl::FF_SUCCESS;
 }
@@ -82,9 +82,10 @@ void FXBase::PrepareRoute(const FrameShape& shape, FrameResources& resources) {
 
 void FXBase::RunPlan(const FramePlan& plan, GLuint input) {
   const PassContext ctx{state_, plan, quad, input};
+  PassTimer& timer = ProcessPassTimer();
   RunStabilisation(ctx);
   RunMotionHistory(ctx);
-  PassTimer::Mark(kSpanFields);
+  timer.Mark(kSpanFields);
   RunMaskField(ctx);
   RunMotionField(ctx);
   RunPhysics(ctx);
@@ -92,14 +93,14 @@ void FXBase::RunPlan(const FramePlan& plan, GLuint input) {
   AfterAnalysis();
 
   // Spans kept for the timing output's layout; no pass runs in them.
-  PassTimer::Mark(kSpanHist);
-  PassTimer::Mark(kSpanPre);
-  PassTimer::Mark(kSpanState);
-  PassTimer::Mark(kSpanMain);
+  timer.Mark(kSpanHist);
+  timer.Mark(kSpanPre);
+  timer.Mark(kSpanState);
+  timer.Mark(kSpanMain);
   RunMainPass(plan, SourceTexture(ctx));
-  PassTimer::Mark(kSpanBlit);
+  timer.Mark(kSpanBlit);
   RunScaledCopy(plan);
-  PassTimer::Mark(kSpanDebris);
+  timer.Mark(kSpanDebris);
   RunDebris(plan);
   glActiveTexture(GL_TEXTURE0);
 }

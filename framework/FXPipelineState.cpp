@@ -15,10 +15,6 @@ namespace vex {
 
 namespace {
 
-const char* Pick(const std::string& override, const char* builtIn) {
-  return override.empty() ? builtIn : override.c_str();
-}
-
 // Creates both copies of a pair; all or nothing.
 bool CreatePair(TargetPair& pair, FrameSize size, GLenum format) {
   pair.Release();
@@ -32,11 +28,12 @@ bool CreatePair(TargetPair& pair, FrameSize size, GLenum format) {
 
 bool FXPipelineState::CreatePrograms(const EffectTraits& traits) {
   const char* vs = glsl::fullscreen;
-  return maskProgram.Compile(vs, glsl::maskField) && blurProgram.Compile(vs, glsl::blur) &&
-         (!traits.motionPass || motionProgram.Compile(vs, glsl::motion)) &&
-         physicsProgram.Compile(vs, glsl::physics) && inputStabiliseProgram.Compile(vs, glsl::inputStabilize) &&
-         fieldStabiliseProgram.Compile(vs, glsl::fieldStabilize) &&
-         (!traits.genericInertia || inertiaProgram.Compile(vs, Pick(overrides.inertia, glsl::inertiaLowPass)));
+  return maskProgram.Compile(vs, Text("mask", glsl::maskField)) && blurProgram.Compile(vs, Text("blur", glsl::blur)) &&
+         (!traits.motionPass || motionProgram.Compile(vs, Text("motion", glsl::motion))) &&
+         physicsProgram.Compile(vs, Text("physics", glsl::physics)) &&
+         inputStabiliseProgram.Compile(vs, Text("inputStabilize", glsl::inputStabilize)) &&
+         fieldStabiliseProgram.Compile(vs, Text("fieldStabilize", glsl::fieldStabilize)) &&
+         (!traits.genericInertia || inertiaProgram.Compile(vs, Text("inertia", glsl::inertiaLowPass)));
 }
 
 bool FXPipelineState::EnsureFieldSet(int fieldHeight, bool motionPass, bool genericInertia, bool* created) {
@@ -49,7 +46,7 @@ bool FXPipelineState::EnsureFieldSet(int fieldHeight, bool motionPass, bool gene
   int creation = 0;
   auto recreate = [&](RenderTarget& target) {
     target.Release();
-    if (creation++ == failFieldCreation) return false;
+    if (env_.fieldTargetFails(creation++)) return false;
     return target.Create(static_cast<uint32_t>(requested.width), static_cast<uint32_t>(requested.height),
                          GL_RGBA16F);
   };
@@ -98,7 +95,7 @@ void FXPipelineState::PrepareStabilisation(const FrameShape& shape, FrameResourc
   }
   resources.stabilisationReady = stabilised.Exists();
   if (!resources.stabilisationReady || !shape.historyWanted) return;
-  if (!historyProgram.Ensure(glsl::fullscreen, Pick(overrides.history, glsl::motionHistory))) return;
+  if (!historyProgram.Ensure(glsl::fullscreen, Text("history", glsl::motionHistory))) return;
   if (!history.Exists()) {
     resources.historyCreated = true;
     CreatePair(history, size, GL_RGBA8);
@@ -107,7 +104,7 @@ void FXPipelineState::PrepareStabilisation(const FrameShape& shape, FrameResourc
 }
 
 bool FXPipelineState::PrepareScaled(FrameSize render) {
-  if (copyProgram.Ensure(glsl::fullscreen, Pick(overrides.copy, glsl::copy)) &&
+  if (copyProgram.Ensure(glsl::fullscreen, Text("copy", glsl::copy)) &&
       TargetPool::Acquire(scaled, render.width, render.height)) {
     storedScaled = render;
     return true;

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "ffgl/LazyProgram.h"
 #include "ffgl/Shader.h"
 #include "framework/FramePlan.h"
 #include "framework/FrameSizes.h"
+#include "framework/FrameworkEnv.h"
 #include "gl/RenderTarget.h"
 #include "gl/TargetPool.h"
 
@@ -18,16 +20,8 @@ namespace vex {
 // The diagnostic name the frame's plan went by before it became a plan.
 using FrameRecord = FramePlan;
 
-// Stand-in fragment texts that replace a program's own, so that tests can make a
-// compile fail on purpose. Empty means the built-in text.
-struct FragmentOverrides {
-  std::string copy;
-  std::string history;
-  std::string inertia;
-};
-
 struct FXPipelineState {
-  FXPipelineState() = default;
+  explicit FXPipelineState(FrameworkEnv env = FrameworkEnv::System()) : env_(std::move(env)) {}
   FXPipelineState(const FXPipelineState&) = delete;
   FXPipelineState& operator=(const FXPipelineState&) = delete;
 
@@ -64,11 +58,6 @@ struct FXPipelineState {
   PipelineMemory memory;
   FramePlan last;
 
-  FragmentOverrides overrides;
-  // Tests only: the field set's creation with this number (0 the mask work target,
-  // counting in creation order) fails, as a driver out of memory would; -1 never.
-  int failFieldCreation = -1;
-
   // The programs every frame needs, in the order the frame uses them; false at the
   // first that does not compile (Release frees whatever did).
   bool CreatePrograms(const EffectTraits& traits);
@@ -91,6 +80,11 @@ struct FXPipelineState {
   // Everything: programs, targets, the pooled target, the stored sizes, and the
   // warm-ups and stage switches, so the next frame starts as the first did.
   void Release();
+
+ private:
+  const char* Text(const char* program, const char* builtIn) const { return env_.programTexts(program, builtIn); }
+
+  FrameworkEnv env_;
 };
 
 }  // namespace vex

@@ -1,107 +1,90 @@
 #include "framework/PassTimer.h"
 
-#include <glad/gl.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+
+#include "ffgl/GLContextKey.h"
 
 namespace vex {
-namespace PassTimer {
-
-namespace detail {
-bool enabled = std::getenv("FX_PASS_TIMES") != nullptr;
-}  // namespace detail
 
 namespace {
+// Read when the module is loaded, as documented: a later change of the variable
+// does not switch the timer.
+const bool gPassTimesAtLoad = std::getenv("FX_PASS_TIMES") != nullptr;
+}  // namespace
 
-struct State {
-  bool queriesMade = false;
-  GLuint names[kSpanCount] = {0};
-  bool issued[kSpanCount] = {false};
-  int activeSpan = -1;
-  double sumsMs[kSpanCount] = {0.0};
-  int32_t frameCounter = 0;
-  std::function<void(const std::string&)> sink;
-};
-
-State& TheState() {
-  static State state;
-  return state;
+PassTimerEnv PassTimerEnv::System() {
+  PassTimerEnv env;
+  env.enabled = gPassTimesAtLoad;
+  env.print = [](const std::string& line) { std::fputs(line.c_str(), stderr); };
+  return env;
 }
 
-void EndActive(State& s) {
-  if (s.activeSpan < 0) return;
+PassTimer::PassTimer(PassTimerEnv env) : env_(std::move(env)) {}
+
+PassTimer& ProcessPassTimer() {
+  static PassTimer timer(PassTimerEnv::System());
+  return timer;
+}
+
+void PassTimer::EndActive() {
+  if (activeSpan_ < 0) return;
   glEndQuery(GL_TIME_ELAPSED);
-  s.activeSpan = -1;
+  activeSpan_ = -1;
 }
 
-void Print(const State& s) {
+void PassTimer::Print() const {
   char line[256];
   const double n = kFramesPerLine;
   std::snprintf(line, sizeof(line),
                 "passes ms: stab %.3f fields %.3f hist %.3f pre %.3f state %.3f main %.3f blit %.3f debris %.3f\n",
-                s.sumsMs[0] / n, s.sumsMs[1] / n, s.sumsMs[2] / n, s.sumsMs[3] / n, s.sumsMs[4] / n,
-                s.sumsMs[5] / n, s.sumsMs[6] / n, s.sumsMs[7] / n);
-  if (s.sink) {
-    s.sink(line);
-  } else {
-    std::fputs(line, stderr);
-  }
+                sumsMs_[0] / n, sumsMs_[1] / n, sumsMs_[2] / n, sumsMs_[3] / n, sumsMs_[4] / n, sumsMs_[5] / n,
+                sumsMs_[6] / n, sumsMs_[7] / n);
+  if (env_.print) env_.print(line);
 }
 
-}  // namespace
-
-namespace detail {
-
-void MarkOn(int span) {
+void PassTimer::MarkOn(int span) {
   if (span < 0 || span >= kSpanCount) return;
-  State& s = TheState();
-  if (!s.queriesMade) {
-    glGenQueries(kSpanCount, s.names);
-    s.queriesMade = true;
+  if (!queriesMade_) {
+    glGenQueries(kSpanCount, names_);
+    queriesMade_ = true;
+    queryContext_ = ffglkit::CurrentGLContextKey();
   }
-  EndActive(s);
-  glBeginQuery(GL_TIME_ELAPSED, s.names[span]);
-  s.issued[span] = true;
-  s.activeSpan = span;
+  EndActive();
+  glBeginQuery(GL_TIME_ELAPSED, names_[span]);
+  issued_[span] = true;
+  activeSpan_ = span;
 }
 
-void CollectOn() {
-  State& s = TheState();
-  EndActive(s);
+void PassTimer::CollectOn() {
+  EndActive();
   for (int k = 0; k < kSpanCount; ++k) {
-    if (!s.issued[k]) continue;
+    if (!issued_[k]) continue;
     GLuint64 ns = 0;
-    glGetQueryObjectui64v(s.names[k], GL_QUERY_RESULT, &ns);
-    s.sumsMs[k] += static_cast<double>(ns) / 1e6;
-    s.issued[k] = false;
+    glGetQueryObjectui64v(names_[k], GL_QUERY_RESULT, &ns);
+    sumsMs_[k] += static_cast<double>(ns) / 1e6;
+    issued_[k] = false;
   }
   // Counting to 30 and starting over prints at the same frames as a running
   // count would, without ever overflowing in a long show.
-  if (++s.frameCounter < kFramesPerLine) return;
-  s.frameCounter = 0;
-  Print(s);
-  for (double& sum : s.sumsMs) sum = 0.0;
+  if (++frameCounter_ < kFramesPerLine) return;
+  frameCounter_ = 0;
+  Print();
+  for (double& sum : sumsMs_) sum = 0.0;
 }
 
-}  // namespace detail
-
-bool Enabled() { return detail::enabled; }
-
-void SetEnabledForTest(bool on) { detail::enabled = on; }
-
-void SetOutputForTest(std::function<void(const std::string&)> sink) { TheState().sink = std::move(sink); }
-
-void ResetForTest() {
-  State& s = TheState();
-  EndActive(s);
+void PassTimer::Release() {
+  // Names of another context are not ours to delete from this one.
+  if (!queriesMade_ || queryContext_ != ffglkit::CurrentGLContextKey()) return;
+  EndActive();
+  glDeleteQueries(kSpanCount, names_);
   for (int k = 0; k < kSpanCount; ++k) {
-    s.issued[k] = false;
-    s.sumsMs[k] = 0.0;
+    names_[k] = 0;
+    issued_[k] = false;
   }
-  s.activeSpan = -1;
-  s.frameCounter = 0;
+  queriesMade_ = false;
+  queryContext_ = nullptr;
 }
 
-}  // namespace PassTimer
 }  // namespace vex

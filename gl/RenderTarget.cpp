@@ -1,5 +1,10 @@
 #include "gl/RenderTarget.h"
 
+#include <utility>
+
+#include "ffgl/GLOwner.h"
+#include "ffgl/PassBindings.h"
+
 namespace vex {
 
 namespace {
@@ -62,15 +67,13 @@ bool RenderTarget::Create(uint32_t width, uint32_t height, GLenum internalFormat
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
 
-  GLint prevDraw = 0;
-  GLint prevRead = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prevDraw);
-  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &prevRead);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
-  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(prevDraw));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(prevRead));
+  GLenum status = GL_FRAMEBUFFER_UNSUPPORTED;
+  {
+    const ffglkit::ScopedTargetState backup;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+    status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  }
 
   if (status != GL_FRAMEBUFFER_COMPLETE) {
     Release();
@@ -79,32 +82,44 @@ bool RenderTarget::Create(uint32_t width, uint32_t height, GLenum internalFormat
   return true;
 }
 
+RenderTarget::~RenderTarget() { VEX_ASSERT_RELEASED(fbo_ == 0 && texture_ == 0); }
+
+RenderTarget::RenderTarget(RenderTarget&& other) noexcept
+    : width_(std::exchange(other.width_, 0u)),
+      height_(std::exchange(other.height_, 0u)),
+      format_(std::exchange(other.format_, 0u)),
+      fbo_(std::exchange(other.fbo_, 0u)),
+      texture_(std::exchange(other.texture_, 0u)) {}
+
+RenderTarget& RenderTarget::operator=(RenderTarget&& other) noexcept {
+  // Taking over another target's objects would orphan this one's.
+  VEX_ASSERT_RELEASED(fbo_ == 0 && texture_ == 0);
+  width_ = std::exchange(other.width_, 0u);
+  height_ = std::exchange(other.height_, 0u);
+  format_ = std::exchange(other.format_, 0u);
+  fbo_ = std::exchange(other.fbo_, 0u);
+  texture_ = std::exchange(other.texture_, 0u);
+  return *this;
+}
+
 void RenderTarget::Release() {
   if (fbo_ != 0) glDeleteFramebuffers(1, &fbo_);
   if (texture_ != 0) glDeleteTextures(1, &texture_);
-  *this = RenderTarget();
+  width_ = height_ = 0;
+  format_ = 0;
+  fbo_ = texture_ = 0;
 }
 
 void RenderTarget::Clear() {
   if (!Exists()) return;
-  GLint prevDraw = 0;
-  GLint prevRead = 0;
-  GLint prevViewport[4] = {0, 0, 0, 0};
+  const ffglkit::ScopedTargetState backup;
   GLfloat prevClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prevDraw);
-  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &prevRead);
-  glGetIntegerv(GL_VIEWPORT, prevViewport);
   glGetFloatv(GL_COLOR_CLEAR_VALUE, prevClear);
-
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-
   glClearColor(prevClear[0], prevClear[1], prevClear[2], prevClear[3]);
-  glViewport(prevViewport[0], prevViewport[1], prevViewport[2], prevViewport[3]);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(prevDraw));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(prevRead));
 }
 
 }  // namespace vex

@@ -1,6 +1,6 @@
 // One framebuffer with one 2D colour texture (RGBA8, RGBA16F or RGBA32F, linear
-// filtering, clamp to edge). A plain record that owns its GL objects; only
-// Release() deletes them, never a destructor.
+// filtering, clamp to edge). Owns its GL objects alone (move-only); only Release()
+// deletes them, never a destructor.
 #pragma once
 
 #include <glad/gl.h>
@@ -11,6 +11,13 @@ namespace vex {
 
 class RenderTarget {
  public:
+  RenderTarget() = default;
+  ~RenderTarget();
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
+  RenderTarget(RenderTarget&& other) noexcept;
+  RenderTarget& operator=(RenderTarget&& other) noexcept;
+
   // Fails, changing nothing, when the target already exists. Restores the previous
   // framebuffer bindings; leaves the active unit's 2D binding at 0.
   bool Create(uint32_t width, uint32_t height, GLenum internalFormat);

@@ -199,11 +199,10 @@ TEST_F(DebrisPipelineTest, HalfScaleRenderIsScaledUpByTheCompositeAsTheCopyPassW
 }
 
 TEST_F(DebrisPipelineTest, DebrisProgramThatFailsToCompileLeavesTheFrameDrawnWithoutDebrisUntilClean) {
-  auto fx = Instantiate<PassThroughProbe>(kW, kH);
+  vextest::FrameworkTestEnv env;
+  env.texts["debrisUpdate"] = "#version 410 core\nvoid main() { undefinedCall(); }\n";
+  auto fx = Instantiate<PassThroughProbe>(kW, kH, kPassThroughLook, env.Env());
   ASSERT_TRUE(fx);
-  vex::DebrisProgramSources broken;
-  broken.update = "#version 410 core\nvoid main() { undefinedCall(); }\n";
-  fx->Debris().SetProgramSourcesForTesting(broken);
   fx->Set("Material", 3.0f);
   fx->Set("Debris", 1.0f);
   vextest::Target& host = HostTarget(kW, kH);
@@ -220,7 +219,7 @@ TEST_F(DebrisPipelineTest, DebrisProgramThatFailsToCompileLeavesTheFrameDrawnWit
   // The context ends and starts again: debris gets a new chance.
   ASSERT_EQ(fx->DeInitGL(), ffgl::FF_SUCCESS);
   EXPECT_FALSE(fx->Debris().Failed());
-  fx->Debris().SetProgramSourcesForTesting({});
+  env.texts.clear();
   const ffgl::FFGLViewportStruct viewport{0, 0, kW, kH};
   ASSERT_EQ(fx->InitGL(&viewport), ffgl::FF_SUCCESS);
   RunFrames(*fx, host, 3, 1);

@@ -8,6 +8,7 @@
 #include "debris/DebrisStep.h"
 #include "gl/TargetPool.h"
 #include "tests/gl/debris/DebrisRig.h"
+#include "tests/support/FrameworkTestEnv.h"
 #include "tests/support/GLTestContext.h"
 
 namespace {
@@ -391,17 +392,16 @@ TEST_F(DebrisStepTest, ResizeKeepsThePieces) {
 }
 
 TEST_F(DebrisStepTest, CompileFailureIsStickyUntilRelease) {
-  vex::DebrisStep step;
-  vex::DebrisProgramSources broken;
-  broken.composite = "#version 410 core\nthis does not compile\n";
-  step.SetProgramSourcesForTesting(broken);
+  vextest::FrameworkTestEnv env;
+  env.texts["debrisComposite"] = "#version 410 core\nthis does not compile\n";
+  vex::DebrisStep step(env.ProgramTexts());
   const size_t pooled = vex::TargetPool::Size();
   EXPECT_FALSE(step.Prepare(kW, kH));
   EXPECT_TRUE(step.Failed());
   EXPECT_EQ(step.EffectTarget(), nullptr);
   EXPECT_EQ(vex::TargetPool::Size(), pooled);
   // No further attempt while the flag is set, even with good sources.
-  step.SetProgramSourcesForTesting({});
+  env.texts.clear();
   EXPECT_FALSE(step.Prepare(kW, kH));
   // Run without a successful Prepare draws nothing and changes nothing.
   glBindFramebuffer(GL_FRAMEBUFFER, host.fbo);

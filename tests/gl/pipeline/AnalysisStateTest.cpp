@@ -384,9 +384,10 @@ TEST_F(AnalysisStateTest, StabilisationWorksAtTheHardwareSizeCappedByAReducedRen
 }
 
 TEST_F(AnalysisStateTest, AFailedHistoryProgramKeepsTheRevealOffButTheSmoothingOn) {
-  auto probe = Instantiate<PassThroughProbe>(64, 36);
+  vextest::FrameworkTestEnv env;
+  env.texts["history"] = "#version 410 core\nnot a program\n";
+  auto probe = Instantiate<PassThroughProbe>(64, 36, kPassThroughLook, env.Env());
   ASSERT_TRUE(probe);
-  probe->State().overrides.history = "#version 410 core\nnot a program\n";
   probe->Set("Motion_Mode", 1.0f);
   const GLint vp[4] = {0, 0, 64, 36};
   for (int frame = 0; frame < 3; ++frame) {
@@ -398,7 +399,7 @@ TEST_F(AnalysisStateTest, AFailedHistoryProgramKeepsTheRevealOffButTheSmoothingO
     EXPECT_FALSE(probe->State().history.Exists());
     EXPECT_EQ(vextest::CheckHostState(host->fbo, vp), "");
     // A good text now would compile, but the failure holds until the context ends.
-    probe->State().overrides.history.clear();
+    env.texts.clear();
   }
 
   // A new context life gives the history program a new chance.

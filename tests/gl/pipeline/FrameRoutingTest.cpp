@@ -186,9 +186,10 @@ TEST_F(FrameRoutingTest, HalfScaleOfAUniformPictureIsExact) {
 }
 
 TEST_F(FrameRoutingTest, AFailedCopyProgramDrawsAtFullSizeWithoutRetryUntilClean) {
-  auto fx = Instantiate<PassThroughProbe>(64, 36);
+  vextest::FrameworkTestEnv env;
+  env.texts["copy"] = "#version 410 core\nthis does not compile\n";
+  auto fx = Instantiate<PassThroughProbe>(64, 36, kPassThroughLook, env.Env());
   ASSERT_TRUE(fx);
-  fx->State().overrides.copy = "#version 410 core\nthis does not compile\n";
   fx->Set("Render_Scale", 2.0f);
   // No input stabilisation: below full scale it would work at the reduced size and
   // blur the stripes, hiding whether the main pass drew at full size.
@@ -208,7 +209,7 @@ TEST_F(FrameRoutingTest, AFailedCopyProgramDrawsAtFullSizeWithoutRetryUntilClean
     EXPECT_EQ(fx->State().storedScaled, vex::FrameSize{});
     EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
     // A good text now would compile, but the failure holds until the context ends.
-    fx->State().overrides.copy.clear();
+    env.texts.clear();
   }
   ExpectHostPicture(host, vp, [&](int x, int y, const std::array<int, 4>& p) {
     return Near(p, PixelAt(picture, 64, x, y), 2);

@@ -26,9 +26,10 @@ TEST_F(LifecycleTest, AFailingInertiaProgramFailsInitAndLeavesNothing) {
   const vextest::GLObjectCounts before = vextest::CountLiveObjects();
   const size_t cached = ffglkit::ProgramCache::Size();
 
-  auto fx = std::make_unique<PassThroughProbe>();
+  vextest::FrameworkTestEnv env;
+  env.texts["inertia"] = "#version 410 core\nvoid main() { undefined(); }\n";
+  auto fx = std::make_unique<PassThroughProbe>(kPassThroughLook, env.Env());
   fx->ResetParamsToDefaults();
-  fx->State().overrides.inertia = "#version 410 core\nvoid main() { undefined(); }\n";
   const ffgl::FFGLViewportStruct viewport{0, 0, 64, 36};
   EXPECT_EQ(fx->InitGL(&viewport), ffgl::FF_FAIL);
   EXPECT_FALSE(fx->State().maskProgram.IsReady());  // compiled, then released by the teardown
@@ -167,7 +168,8 @@ TEST_F(LifecycleTest, AFieldSetThatFailsHalfwayFailsTheFrameAndIsRebuiltWhole) {
   vextest::Target& host = HostTarget(64, 36);
   const GLint vp[4] = {0, 0, 64, 36};
   ffgl::FFGLTextureStruct input = Input(64, 36, KeyedFigure(64, 36));
-  auto fx = Instantiate<PassThroughProbe>(480, 16);
+  vextest::FrameworkTestEnv env;
+  auto fx = Instantiate<PassThroughProbe>(480, 16, kPassThroughLook, env.Env());
   ASSERT_TRUE(fx);
   for (int frame = 0; frame < 3; ++frame) ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
 
@@ -175,12 +177,12 @@ TEST_F(LifecycleTest, AFieldSetThatFailsHalfwayFailsTheFrameAndIsRebuiltWhole) {
   // targets: the frame fails and the host's picture stays as it was.
   const ffgl::FFGLViewportStruct taller{0, 0, 480, 32};
   ASSERT_EQ(fx->Resize(&taller), ffgl::FF_SUCCESS);
-  fx->State().failFieldCreation = 6;
+  env.failFieldCreation = 6;
   const std::vector<uint8_t> before = host.ReadRGBA8();
   EXPECT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_FAIL);
   EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
   EXPECT_EQ(host.ReadRGBA8(), before);
-  fx->State().failFieldCreation = -1;
+  env.failFieldCreation = -1;
 
   // Back at the old aspect, the set is made again as a whole and its histories
   // restart; nothing is drawn into a target that does not exist.

@@ -17,6 +17,7 @@
 
 #include "effects/DUDI_Lumenshade.h"
 #include "framework/FXBase.h"
+#include "tests/support/FrameworkTestEnv.h"
 #include "tests/support/GLTestContext.h"
 
 namespace pipetest {
@@ -96,7 +97,11 @@ class Probe : public Base {
 // A minimal effect on FXBase with the framework's full parameter set.
 class PassThroughEffect : public vex::FXBase {
  public:
-  explicit PassThroughEffect(const std::string& look = kPassThroughLook) { SetupEffect(look, vex::EffectSetup{}); }
+  explicit PassThroughEffect(const std::string& look = kPassThroughLook,
+                             vex::FrameworkEnv env = vex::FrameworkEnv::System())
+      : vex::FXBase(std::move(env)) {
+    SetupEffect(look, vex::EffectSetup{});
+  }
 };
 
 using PassThroughProbe = Probe<PassThroughEffect>;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/FXPipelineState.h"
+#include "tests/support/FrameworkTestEnv.h"
 #include "tests/support/GLTestContext.h"
 
 namespace {
@@ -30,7 +31,8 @@ class FieldSetTest : public vextest::GLTest {
     for (float v : texels) ASSERT_EQ(v, 0.0f);
   }
 
-  FXPipelineState state;
+  vextest::FrameworkTestEnv env;
+  FXPipelineState state{env.Env()};
 };
 
 TEST_F(FieldSetTest, CreatesEveryFieldTargetAndClearsTheHistories) {
@@ -113,13 +115,13 @@ TEST_F(FieldSetTest, ACreationThatFailsHalfwayLeavesNoPartOfTheSet) {
     SCOPED_TRACE(failing);
     bool created = false;
     ASSERT_TRUE(state.EnsureFieldSet(270, true, true, &created));
-    state.failFieldCreation = failing;
+    env.failFieldCreation = failing;
     EXPECT_FALSE(state.EnsureFieldSet(853, true, true, &created));
     EXPECT_FALSE(created);
     EXPECT_EQ(state.storedField, (vex::FrameSize{480, 270}));
     EXPECT_FALSE(state.maskWork.Exists());
     EXPECT_FALSE(state.physics.copy[1].Exists());
-    state.failFieldCreation = -1;
+    env.failFieldCreation = -1;
 
     // Back at the stored size the set is rebuilt whole: the mask targets made at
     // the failed size must not pass for the complete set.

@@ -1,6 +1,7 @@
 // The pass timer against real GL_TIME_ELAPSED queries on the headless context.
 #include "framework/PassTimer.h"
 
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -13,8 +14,7 @@ class PassTimerGL : public vextest::GLTest {
  protected:
   void SetUp() override {
     vextest::GLTest::SetUp();
-    vex::PassTimer::ResetForTest();
-    vex::PassTimer::SetOutputForTest([this](const std::string& line) { lines_.push_back(line); });
+    queriesBefore_ = vextest::CountLiveObjects().queries;
     ASSERT_TRUE(target_.Create(320, 180));
     std::string log;
     program_ = vextest::LinkProgram(vextest::FullscreenVertexSource(),
@@ -24,12 +24,19 @@ class PassTimerGL : public vextest::GLTest {
     ASSERT_NE(program_, 0u) << log;
   }
   void TearDown() override {
-    vex::PassTimer::ResetForTest();
-    vex::PassTimer::SetEnabledForTest(false);
-    vex::PassTimer::SetOutputForTest(nullptr);
+    if (timer_) timer_->Release();
+    EXPECT_EQ(vextest::CountLiveObjects().queries, queriesBefore_) << "Release deletes every query";
     glDeleteProgram(program_);
     target_.Release();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+
+  vex::PassTimer& Timer(bool enabled) {
+    vex::PassTimerEnv env;
+    env.enabled = enabled;
+    env.print = [this](const std::string& line) { lines_.push_back(line); };
+    timer_ = std::make_unique<vex::PassTimer>(env);
+    return *timer_;
   }
 
   // One instance's frame: the eight marks in pipeline order, with draws in the
@@ -39,12 +46,12 @@ class PassTimerGL : public vextest::GLTest {
     glViewport(0, 0, target_.width, target_.height);
     glUseProgram(program_);
     for (int span = vex::kSpanStab; span <= vex::kSpanDebris; ++span) {
-      vex::PassTimer::Mark(span);
+      timer_->Mark(span);
       if (span == vex::kSpanFields || span == vex::kSpanMain) vextest::DrawFullscreenQuad();
     }
     glUseProgram(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    vex::PassTimer::Collect();
+    timer_->Collect();
   }
 
   static GLint CurrentTimeElapsedQuery() {
@@ -53,13 +60,15 @@ class PassTimerGL : public vextest::GLTest {
     return query;
   }
 
+  std::unique_ptr<vex::PassTimer> timer_;
+  int queriesBefore_ = 0;
   std::vector<std::string> lines_;
   vextest::Target target_;
   GLuint program_ = 0;
 };
 
 TEST_F(PassTimerGL, OffMakesNoQueryAndPrintsNothing) {
-  vex::PassTimer::SetEnabledForTest(false);
+  Timer(false);
   const int before = vextest::CountLiveObjects().queries;
   for (int i = 0; i < 30; ++i) Frame();
   EXPECT_EQ(vextest::CountLiveObjects().queries, before);
@@ -67,7 +76,7 @@ TEST_F(PassTimerGL, OffMakesNoQueryAndPrintsNothing) {
 }
 
 TEST_F(PassTimerGL, PrintsTheAveragesAtEveryThirtiethFrame) {
-  vex::PassTimer::SetEnabledForTest(true);
+  Timer(true);
   for (int i = 0; i < 29; ++i) Frame();
   EXPECT_TRUE(lines_.empty());
   EXPECT_EQ(CurrentTimeElapsedQuery(), 0) << "no span is left running after the collection";
@@ -88,7 +97,7 @@ TEST_F(PassTimerGL, PrintsTheAveragesAtEveryThirtiethFrame) {
 }
 
 TEST_F(PassTimerGL, TwoInstancesAdvanceOneSharedCounter) {
-  vex::PassTimer::SetEnabledForTest(true);
+  Timer(true);
   for (int hostFrame = 1; hostFrame <= 15; ++hostFrame) {
     Frame();  // first instance
     EXPECT_EQ(lines_.size(), 0u);
@@ -98,11 +107,23 @@ TEST_F(PassTimerGL, TwoInstancesAdvanceOneSharedCounter) {
 }
 
 TEST_F(PassTimerGL, IgnoresSpansOutsideTheEight) {
-  vex::PassTimer::SetEnabledForTest(true);
-  vex::PassTimer::Mark(-1);
-  vex::PassTimer::Mark(vex::PassTimer::kSpanCount);
+  Timer(true);
+  timer_->Mark(-1);
+  timer_->Mark(vex::PassTimer::kSpanCount);
   EXPECT_EQ(CurrentTimeElapsedQuery(), 0);
-  vex::PassTimer::Collect();
+  timer_->Collect();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(PassTimerGL, ReleaseDeletesTheQueriesAndTheNextFrameMakesNewOnes) {
+  Timer(true);
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_EQ(vextest::CountLiveObjects().queries, queriesBefore_ + vex::PassTimer::kSpanCount);
+  timer_->Release();
+  EXPECT_EQ(vextest::CountLiveObjects().queries, queriesBefore_);
+  // The window keeps counting across the release.
+  for (int i = 0; i < 20; ++i) Frame();
+  EXPECT_EQ(lines_.size(), 1u);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

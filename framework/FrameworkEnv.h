@@ -1,0 +1,27 @@
+// What the framework takes from the world besides the host's calls: the texts its
+// programs compile and whether a field target can be made. The defaults are the
+// real ones; tests inject a text that does not compile or a creation that fails,
+// as a driver out of memory would.
+#pragma once
+
+#include <functional>
+
+#include "ffgl/ProgramTexts.h"
+
+namespace vex {
+
+struct FrameworkEnv {
+  ffglkit::ProgramTexts programTexts;
+  // Whether the field set's creation number `creation` (0 the mask work target,
+  // counting in creation order) fails.
+  std::function<bool(int creation)> fieldTargetFails;
+
+  static FrameworkEnv System() {
+    FrameworkEnv env;
+    env.programTexts = ffglkit::BuiltInProgramTexts();
+    env.fieldTargetFails = [](int) { return false; };
+    return env;
+  }
+};
+
+}  // namespace vex
