@@ -14,6 +14,14 @@ PassBindings Into(RenderTarget& target, std::initializer_list<ffglkit::SamplerBi
                             static_cast<GLsizei>(target.Height()), samplers);
 }
 
+// A pass that keeps a history: it draws into the pair's older copy, which then
+// becomes the newest.
+void DrawIntoPair(ffglkit::Shader& program, TargetPair& pair, std::initializer_list<ffglkit::SamplerBinding> samplers,
+                  const ffglkit::FullScreenQuad& quad) {
+  DrawPass(program, Into(pair.Other(), samplers), quad);
+  pair.Flip();
+}
+
 }  // namespace
 
 GLuint SourceTexture(const PassContext& ctx) {
@@ -27,10 +35,8 @@ void RunStabilisation(const PassContext& ctx) {
   ffglkit::Shader& program = st.inputStabiliseProgram;
   program.Set("amin", p.amin);
   program.Set("warm", p.warm);
-  DrawPass(program,
-           Into(st.stabilised.Other(), {{"inputTexture", ctx.input}, {"prevTex", st.stabilised.Current().Texture()}}),
-           ctx.quad);
-  st.stabilised.Flip();
+  DrawIntoPair(program, st.stabilised, {{"inputTexture", ctx.input}, {"prevTex", st.stabilised.Current().Texture()}},
+               ctx.quad);
 }
 
 // Compares the two newest stabilised frames.
@@ -43,12 +49,11 @@ void RunMotionHistory(const PassContext& ctx) {
   program.Set("thr", p.threshold);
   program.Set("decay", p.decay);
   program.Set("warm", p.warm);
-  DrawPass(program,
-           Into(st.history.Other(), {{"curTex", st.stabilised.Current().Texture()},
-                                     {"prevTex", st.stabilised.Other().Texture()},
-                                     {"histTex", st.history.Current().Texture()}}),
-           ctx.quad);
-  st.history.Flip();
+  DrawIntoPair(program, st.history,
+               {{"curTex", st.stabilised.Current().Texture()},
+                {"prevTex", st.stabilised.Other().Texture()},
+                {"histTex", st.history.Current().Texture()}},
+               ctx.quad);
 }
 
 // Extraction, a separable blur, then the temporal smoothing into the mask field.
@@ -73,10 +78,8 @@ void RunMaskField(const PassContext& ctx) {
   ffglkit::Shader& smooth = st.fieldStabiliseProgram;
   smooth.Set("amin", p.amin);
   smooth.Set("warm", p.warm);
-  DrawPass(smooth,
-           Into(st.maskField.Other(), {{"curTex", st.maskWork.Texture()}, {"prevTex", st.maskField.Current().Texture()}}),
-           ctx.quad);
-  st.maskField.Flip();
+  DrawIntoPair(smooth, st.maskField, {{"curTex", st.maskWork.Texture()}, {"prevTex", st.maskField.Current().Texture()}},
+               ctx.quad);
 }
 
 void RunMotionField(const PassContext& ctx) {
@@ -89,11 +92,8 @@ void RunMotionField(const PassContext& ctx) {
   program.Set("sens", p.sens);
   program.Set("decay", p.decay);
   program.Set("warm", p.warm);
-  DrawPass(program,
-           Into(st.motionField.Other(),
-                {{"inputTexture", SourceTexture(ctx)}, {"prevTex", st.motionField.Current().Texture()}}),
-           ctx.quad);
-  st.motionField.Flip();
+  DrawIntoPair(program, st.motionField,
+               {{"inputTexture", SourceTexture(ctx)}, {"prevTex", st.motionField.Current().Texture()}}, ctx.quad);
 }
 
 // Body velocity, then the spring: two stages reading the same previous copies.

@@ -39,6 +39,7 @@ std::string FrameworkHeader(const CompositionSettings& settings) {
   header += settings.motionReveal ? "1\n" : "0\n";
   header += "vec2 fxUV;\n";
   header += "vec2 fxUV0;\n";
+  // Their texture units, like every main sampler's, are in framework/MainPassUnits.h.
   header += "uniform sampler2D revealField;\n";
   header += "uniform sampler2D inertiaField;\n";
   header += "uniform float fxInertiaPre;\n";

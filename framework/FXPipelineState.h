@@ -17,9 +17,6 @@
 
 namespace vex {
 
-// The diagnostic name the frame's plan went by before it became a plan.
-using FrameRecord = FramePlan;
-
 struct FXPipelineState {
   explicit FXPipelineState(FrameworkEnv env = FrameworkEnv::System()) : env_(std::move(env)) {}
   FXPipelineState(const FXPipelineState&) = delete;

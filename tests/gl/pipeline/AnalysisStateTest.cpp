@@ -146,7 +146,7 @@ TEST_F(AnalysisStateTest, StabilisationStageRunsWhenThereIsSomethingToSmoothOrTh
     probe->Set("Mask_Source", c.maskSource);
     const GLint vp[4] = {0, 0, 64, 36};
     ASSERT_EQ(RunFrame(*probe, host->fbo, vp, &input), ffgl::FF_SUCCESS);
-    const vex::FrameRecord& rec = probe->Last();
+    const vex::FramePlan& rec = probe->Last();
     EXPECT_EQ(rec.stabilise.run, c.stabilise);
     EXPECT_EQ(rec.history.run, c.history);
     EXPECT_EQ(rec.fields.maskMode, c.maskMode);

@@ -120,7 +120,7 @@ TEST_F(FrameRoutingTest, ReducedScalesDrawSmallerAndFillTheFrameViewport) {
     ffgl::FFGLTextureStruct input = Input(64, 36, Stripes(64, 36));
 
     ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
-    const vex::FrameRecord& rec = fx->Last();
+    const vex::FramePlan& rec = fx->Last();
     EXPECT_EQ(rec.route, OutputRoute::kScaled);
     EXPECT_TRUE((rec.route == vex::OutputRoute::kScaled));
     EXPECT_EQ(rec.shape.render, c.render);
@@ -159,7 +159,7 @@ TEST_F(FrameRoutingTest, AutoScaleFollowsTheFrameViewport) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
     const GLint vp[4] = {0, 0, c.w, c.h};
     ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
-    const vex::FrameRecord& rec = fx->Last();
+    const vex::FramePlan& rec = fx->Last();
     EXPECT_NEAR(rec.shape.renderScale, c.scale, 1e-4f);
     EXPECT_EQ(rec.shape.render, c.render);
     EXPECT_EQ(rec.route, c.route);

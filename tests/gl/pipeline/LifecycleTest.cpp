@@ -271,7 +271,7 @@ TEST_F(LifecycleTest, AnEffectWithoutTheMotionGroupOrGenericInertiaRunsWithoutTh
   for (int frame = 0; frame < 3; ++frame) {
     SCOPED_TRACE(frame);
     ASSERT_EQ(RunFrame(*fx, host.fbo, large, &input), ffgl::FF_SUCCESS);
-    const vex::FrameRecord& rec = fx->Last();
+    const vex::FramePlan& rec = fx->Last();
     EXPECT_TRUE(rec.physics.run);
     EXPECT_FALSE(rec.motion.run);
     EXPECT_FALSE(rec.history.run);
