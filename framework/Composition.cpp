@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "library/common.glsl.h"
-#include "shaders/mainWrapper.glsl.h"
-#include "shaders/safeMath.glsl.h"
+#include "framework/shaders/mainWrapper.glsl.h"
+#include "framework/shaders/safeMath.glsl.h"
 
 namespace vex {
 namespace {

@@ -1,15 +1,15 @@
 #include "framework/FXPipelineState.h"
 
-#include "shaders/blur.glsl.h"
-#include "shaders/copy.glsl.h"
-#include "shaders/fieldStabilize.glsl.h"
+#include "framework/shaders/blur.glsl.h"
+#include "framework/shaders/copy.glsl.h"
+#include "framework/shaders/fieldStabilize.glsl.h"
 #include "gl/fullscreen.glsl.h"
-#include "shaders/inertiaLowPass.glsl.h"
-#include "shaders/inputStabilize.glsl.h"
-#include "shaders/maskField.glsl.h"
-#include "shaders/motion.glsl.h"
-#include "shaders/motionHistory.glsl.h"
-#include "shaders/physics.glsl.h"
+#include "framework/shaders/inertiaLowPass.glsl.h"
+#include "framework/shaders/inputStabilize.glsl.h"
+#include "framework/shaders/maskField.glsl.h"
+#include "framework/shaders/motion.glsl.h"
+#include "framework/shaders/motionHistory.glsl.h"
+#include "framework/shaders/physics.glsl.h"
 
 namespace vex {
 

@@ -1,6 +1,6 @@
 // The copy program: a same-size copy is exact, a larger target gets the
 // source's bilinear upscale.
-#include "shaders/copy.glsl.h"
+#include "framework/shaders/copy.glsl.h"
 #include "tests/gl/passes/PassHarness.h"
 
 namespace vextest {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shaders/inertiaLowPass.glsl.h"
+#include "framework/shaders/inertiaLowPass.glsl.h"
 #include "tests/gl/passes/PassHarness.h"
 
 namespace vextest {

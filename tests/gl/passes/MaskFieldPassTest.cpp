@@ -1,8 +1,8 @@
 // Mask extraction and the two blur passes that complete the mask field.
 #include <cmath>
 
-#include "shaders/blur.glsl.h"
-#include "shaders/maskField.glsl.h"
+#include "framework/shaders/blur.glsl.h"
+#include "framework/shaders/maskField.glsl.h"
 #include "tests/gl/passes/PassHarness.h"
 
 namespace vextest {

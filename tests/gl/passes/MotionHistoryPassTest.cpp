@@ -2,7 +2,7 @@
 // confirmed by their 3 x 3 neighbourhood, with a soft 8-bit trail.
 #include <set>
 
-#include "shaders/motionHistory.glsl.h"
+#include "framework/shaders/motionHistory.glsl.h"
 #include "tests/gl/passes/PassHarness.h"
 
 namespace vextest {

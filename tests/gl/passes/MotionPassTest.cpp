@@ -1,6 +1,6 @@
 // The motion field: luma change against the previous frame, and a trail that
 // spreads into its neighbours and fades.
-#include "shaders/motion.glsl.h"
+#include "framework/shaders/motion.glsl.h"
 #include "tests/gl/passes/PassHarness.h"
 
 namespace vextest {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shaders/physics.glsl.h"
+#include "framework/shaders/physics.glsl.h"
 #include "tests/gl/passes/PassHarness.h"
 
 namespace vextest {

@@ -3,15 +3,15 @@
 // does not use, so a misspelt uniform would silently leave a pass at 0.
 #include <algorithm>
 
-#include "shaders/blur.glsl.h"
-#include "shaders/copy.glsl.h"
-#include "shaders/fieldStabilize.glsl.h"
-#include "shaders/inertiaLowPass.glsl.h"
-#include "shaders/inputStabilize.glsl.h"
-#include "shaders/maskField.glsl.h"
-#include "shaders/motion.glsl.h"
-#include "shaders/motionHistory.glsl.h"
-#include "shaders/physics.glsl.h"
+#include "framework/shaders/blur.glsl.h"
+#include "framework/shaders/copy.glsl.h"
+#include "framework/shaders/fieldStabilize.glsl.h"
+#include "framework/shaders/inertiaLowPass.glsl.h"
+#include "framework/shaders/inputStabilize.glsl.h"
+#include "framework/shaders/maskField.glsl.h"
+#include "framework/shaders/motion.glsl.h"
+#include "framework/shaders/motionHistory.glsl.h"
+#include "framework/shaders/physics.glsl.h"
 #include "tests/gl/passes/PassHarness.h"
 
 namespace vextest {

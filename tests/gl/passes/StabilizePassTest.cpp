@@ -1,7 +1,7 @@
 // Temporal smoothing of the input's coverage (8-bit, input resolution) and of the
 // mask field (16-bit float, field size).
-#include "shaders/fieldStabilize.glsl.h"
-#include "shaders/inputStabilize.glsl.h"
+#include "framework/shaders/fieldStabilize.glsl.h"
+#include "framework/shaders/inputStabilize.glsl.h"
 #include "tests/gl/passes/PassHarness.h"
 
 namespace vextest {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "framework/Composition.h"
-#include "shaders/mainWrapper.glsl.h"
-#include "shaders/safeMath.glsl.h"
+#include "framework/shaders/mainWrapper.glsl.h"
+#include "framework/shaders/safeMath.glsl.h"
 
 namespace {
 
