@@ -1,5 +1,5 @@
-// The process-wide cache of linked programs, keyed by GL context and source texts.
-// One mutex guards the list; it is never held while compiling or linking.
+// The process-wide cache of linked programs, keyed by GL context and source texts
+// (a ContextCache, with its threading rule: never locked while compiling or linking).
 #pragma once
 
 #include <glad/gl.h>
@@ -7,14 +7,16 @@
 #include <cstddef>
 #include <string>
 
+#include "ffgl/ContextCache.h"
+
 namespace ffglkit {
 
-struct ProgramCacheEntry {
-  void* context = nullptr;
+struct CachedProgram {
   std::string key;
   GLuint program = 0;
-  int refCount = 0;
 };
+
+using ProgramCacheEntry = ContextCache<CachedProgram>::Entry;
 
 namespace ProgramCache {
 // Returns an entry of the current context with this key whose program is still

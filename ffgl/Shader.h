@@ -10,9 +10,9 @@
 #include <string>
 #include <unordered_map>
 
-namespace ffglkit {
+#include "ffgl/ProgramCache.h"
 
-struct ProgramCacheEntry;
+namespace ffglkit {
 
 class Shader {
  public:

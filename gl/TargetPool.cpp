@@ -1,8 +1,7 @@
 #include "gl/TargetPool.h"
 
-#include <algorithm>
-#include <memory>
-#include <vector>
+#include <optional>
+#include <utility>
 
 #include "ffgl/GLContextKey.h"
 
@@ -10,16 +9,14 @@ namespace vex {
 
 namespace {
 
-// Entries are heap objects so that holders can point at them while the list grows
-// and shrinks. Built on first use and kept for the life of the process.
-std::vector<std::unique_ptr<PoolEntry>>& Entries() {
-  static std::vector<std::unique_ptr<PoolEntry>> entries;
-  return entries;
+// Built on first use and kept for the life of the process.
+ffglkit::ContextCache<PooledTarget>& Targets() {
+  static ffglkit::ContextCache<PooledTarget> targets;
+  return targets;
 }
 
-bool Matches(const PoolEntry& entry, void* context, int width, int height) {
-  return entry.context == context && entry.width == width && entry.height == height &&
-         entry.format == GL_RGBA8;
+bool Matches(const PooledTarget& pooled, int width, int height) {
+  return pooled.width == width && pooled.height == height && pooled.format == GL_RGBA8 && pooled.target.Exists();
 }
 
 }  // namespace
@@ -27,45 +24,32 @@ bool Matches(const PoolEntry& entry, void* context, int width, int height) {
 namespace TargetPool {
 
 bool Acquire(PoolHolder& holder, int width, int height) {
-  void* context = ffglkit::CurrentGLContextKey();
-  if (holder != nullptr && Matches(*holder, context, width, height) && holder->target.Exists()) return true;
+  if (holder != nullptr && holder->context == ffglkit::CurrentGLContextKey() && Matches(*holder, width, height)) {
+    return true;
+  }
   Release(holder);
   if (width <= 0 || height <= 0) return false;
 
-  for (auto& entry : Entries()) {
-    if (Matches(*entry, context, width, height) && entry->target.Exists()) {
-      ++entry->refCount;
-      holder = entry.get();
-      return true;
-    }
-  }
+  holder = Targets().Find([&](const PooledTarget& pooled) { return Matches(pooled, width, height); });
+  if (holder != nullptr) return true;
 
-  auto entry = std::make_unique<PoolEntry>();
-  entry->context = context;
-  entry->width = width;
-  entry->height = height;
-  entry->format = GL_RGBA8;
-  entry->refCount = 1;
-  if (!entry->target.Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), GL_RGBA8)) return false;
-  holder = entry.get();
-  Entries().push_back(std::move(entry));
+  PooledTarget fresh;
+  fresh.width = width;
+  fresh.height = height;
+  fresh.format = GL_RGBA8;
+  if (!fresh.target.Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), GL_RGBA8)) return false;
+  holder = Targets().Add(std::move(fresh));
   return true;
 }
 
 void Release(PoolHolder& holder) {
   PoolEntry* entry = holder;
   holder = nullptr;
-  if (entry == nullptr) return;
-  if (--entry->refCount > 0) return;
-  auto& entries = Entries();
-  auto it = std::find_if(entries.begin(), entries.end(), [entry](const auto& e) { return e.get() == entry; });
-  if (it == entries.end()) return;  // not ours: never delete what the pool does not own
-  std::unique_ptr<PoolEntry> owned = std::move(*it);
-  entries.erase(it);
-  owned->target.Release();
+  std::optional<PooledTarget> last = Targets().Release(entry);
+  if (last) last->target.Release();
 }
 
-std::size_t Size() { return Entries().size(); }
+std::size_t Size() { return Targets().Size(); }
 
 }  // namespace TargetPool
 

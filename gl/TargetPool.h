@@ -1,22 +1,23 @@
 // The process-wide pool of short-lived RGBA8 targets, shared by every instance that
-// renders at the same size in the same GL context. No lock: every instance uses it
-// from the host's single render thread.
+// renders at the same size in the same GL context: a ContextCache, with its
+// threading rule (the GL target is made and deleted outside the lock).
 #pragma once
 
 #include <cstddef>
 
+#include "ffgl/ContextCache.h"
 #include "gl/RenderTarget.h"
 
 namespace vex {
 
-struct PoolEntry {
-  void* context = nullptr;
+struct PooledTarget {
   int width = 0;
   int height = 0;
   GLenum format = GL_RGBA8;
-  int refCount = 0;
   RenderTarget target;
 };
+
+using PoolEntry = ffglkit::ContextCache<PooledTarget>::Entry;
 
 // A holder points at one entry or at nothing.
 using PoolHolder = PoolEntry*;
