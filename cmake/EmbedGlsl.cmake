@@ -1,5 +1,7 @@
 # GLSL lives in .glsl files; this turns each one into a C++ header holding the text
-# as a string constant, regenerated whenever the file changes.
+# as a string constant, regenerated whenever the file (or a file it includes)
+# changes. A whole program may include a shared snippet with a line
+# '#include "library/formulas.glsl"'; the embedded text has it expanded.
 #
 #   vex_embed_glsl(<target> <namespace> <glob...>)
 #
@@ -23,8 +25,10 @@ function(vex_embed_glsl target ns)
     set(out ${VEX_GENERATED_ROOT}/${rel}.h)
     add_custom_command(
       OUTPUT ${out}
-      COMMAND ${CMAKE_COMMAND} -DIN=${f} -DOUT=${out} -DNAME=${name} -DNS=${ns} -P ${VEX_EMBED_SCRIPT}
+      COMMAND ${CMAKE_COMMAND} -DIN=${f} -DOUT=${out} -DDEP=${out}.d -DROOT=${PROJECT_SOURCE_DIR}
+              -DNAME=${name} -DNS=${ns} -P ${VEX_EMBED_SCRIPT}
       DEPENDS ${f} ${VEX_EMBED_SCRIPT}
+      DEPFILE ${out}.d
       COMMENT "Embedding ${rel}"
       VERBATIM)
     list(APPEND outputs ${out})

@@ -6,17 +6,32 @@
 #include <utility>
 
 #include "library/common.glsl.h"
-#include "framework/shaders/mainWrapper.glsl.h"
-#include "framework/shaders/safeMath.glsl.h"
+#include "library/formulas.glsl.h"
+#include "framework/shaders/pieces/mainWrapper.glsl.h"
+#include "framework/shaders/pieces/safeMath.glsl.h"
 
 namespace vex {
 namespace {
 
-// ASCII only: a locale must never change which names count as calls, and a
-// negative char must never reach <cctype>.
-bool IsNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '.';
+// ASCII only: a locale must never change which names count, and a negative char
+// must never reach <cctype>.
+bool IsIdentifierChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The next place from `from` on where `word` stands as a token of its own: not the
+// tail of a longer name or of a member access (a.sqrt), and, when it ends in a name
+// character, not the head of a longer name either. npos when there is none.
+size_t FindToken(const std::string& text, const std::string& word, size_t from) {
+  if (word.empty()) return std::string::npos;
+  const bool endsInName = IsIdentifierChar(word.back());
+  for (size_t pos = text.find(word, from); pos != std::string::npos; pos = text.find(word, pos + 1)) {
+    const bool startsClean = pos == 0 || !(IsIdentifierChar(text[pos - 1]) || text[pos - 1] == '.');
+    const size_t end = pos + word.size();
+    const bool endsClean = !endsInName || end == text.size() || !IsIdentifierChar(text[end]);
+    if (startsClean && endsClean) return pos;
+  }
+  return std::string::npos;
 }
 
 // Joins two texts so that the second always starts on a line of its own: a piece
@@ -49,40 +64,33 @@ std::string FrameworkHeader(const CompositionSettings& settings) {
 std::string RenameEffectMain(const std::string& effectText) {
   static const std::string kMain = "void main()";
   std::string out = effectText;
-  const size_t pos = out.find(kMain);
+  const size_t pos = FindToken(out, kMain, 0);
   if (pos != std::string::npos) out.replace(pos, kMain.size(), "void fxMainVex()");
   return out;
 }
 
 std::string ReplaceInputUV(const std::string& text) {
-  // Both names are four characters long, so positions stay put and the search
-  // simply resumes behind each replacement.
+  // Only the name itself: an identifier that merely contains these four characters
+  // (my_i_uv_scale) is the effect's own and keeps its spelling.
   std::string out = text;
-  size_t pos = out.find("i_uv");
-  while (pos != std::string::npos) {
+  for (size_t pos = FindToken(out, "i_uv", 0); pos != std::string::npos; pos = FindToken(out, "i_uv", pos + 4)) {
     out.replace(pos, 4, "fxUV");
-    pos = out.find("i_uv", pos + 4);
   }
   return out;
 }
 
 std::string RewriteCalls(const std::string& text, const std::string& name, const std::string& replacement) {
-  if (name.empty()) return text;
   std::string out = text;
-  size_t pos = out.find(name);
+  size_t pos = FindToken(out, name, 0);
   while (pos != std::string::npos) {
     size_t next = pos + 1;
-    const bool candidate = pos == 0 || !IsNameChar(out[pos - 1]);
-    const size_t end = pos + name.size();
-    if (candidate && end < out.size()) {
-      size_t j = end;
-      while (j < out.size() && (out[j] == ' ' || out[j] == '\t')) ++j;
-      if (j < out.size() && out[j] == '(') {
-        out.replace(pos, name.size(), replacement);
-        next = pos + replacement.size();
-      }
+    size_t j = pos + name.size();
+    while (j < out.size() && (out[j] == ' ' || out[j] == '\t')) ++j;
+    if (j < out.size() && out[j] == '(') {
+      out.replace(pos, name.size(), replacement);
+      next = pos + replacement.size();
     }
-    pos = out.find(name, next);
+    pos = FindToken(out, name, next);
   }
   return out;
 }
@@ -110,7 +118,10 @@ bool WantsGenericInertia(const std::string& effectText) {
 
 std::string ComposeMainCode(const std::string& effectText, const CompositionSettings& settings,
                             const std::string& commonLibrary) {
+  // The shared formulas come first: the library's luma and the wrapper's inertia
+  // disc are written with them.
   std::string body;
+  AppendPiece(body, glsl::formulas);
   AppendPiece(body, commonLibrary);
   AppendPiece(body, ReplaceInputUV(RenameEffectMain(effectText)));
   AppendPiece(body, glsl::mainWrapper);

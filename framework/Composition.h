@@ -1,7 +1,8 @@
 // Turns an effect's GLSL text into the body of its main program: the framework
-// header, the safe-math library, then the common library, the effect (its main
-// renamed, its i_uv made displaceable) and the wrapper main, all passed through
-// the safe-math rewrite. Text only; no GL.
+// header, the safe-math library, then the shared formulas, the common library, the
+// effect (its main renamed, its i_uv made displaceable) and the wrapper main, all
+// passed through the safe-math rewrite. Every rewrite matches whole tokens only.
+// Text only; no GL.
 #pragma once
 
 #include <string>
@@ -23,7 +24,7 @@ std::string ComposeMainCode(const std::string& effectText, const CompositionSett
 // The pieces, exposed for tests.
 std::string FrameworkHeader(const CompositionSettings& settings);
 std::string RenameEffectMain(const std::string& effectText);  // first "void main()" -> "void fxMainVex()"
-std::string ReplaceInputUV(const std::string& text);          // every "i_uv" -> "fxUV"
+std::string ReplaceInputUV(const std::string& text);          // every i_uv token -> "fxUV"
 std::string SafeMathRewrite(const std::string& text);         // the seven rules, in order
 std::string RewriteCalls(const std::string& text, const std::string& name, const std::string& replacement);
 

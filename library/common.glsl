@@ -20,7 +20,7 @@ uniform float beatClock;         // host bars elapsed, fractional
 uniform sampler2D motionField;   // r motion history, g raw motion, b luma
 uniform sampler2D physField;     // rg body velocity uv/s, ba spring displacement uv
 
-float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float luma(vec3 c) { return dot(c, kLuma); }  // kLuma: library/formulas.glsl
 
 // ---- input picture
 

@@ -1,4 +1,5 @@
 #version 410 core
+#include "library/formulas.glsl"
 // Mask extraction: one field texel from a 2 x 2 supersample of the input.
 // r = mean person coverage of the four taps, a = mean premultiplied luma.
 // g and b are left at 0 for the blur passes to fill.
@@ -9,8 +10,6 @@ uniform float maskMode;   // 0 alpha, 1 luma key, 2 everything
 uniform float lumaKey;    // luma threshold of the luma key
 in vec2 uv;
 out vec4 fragColor;
-
-const vec3 kLuma = vec3(0.299, 0.587, 0.114);
 
 void main() {
   vec2 o = fieldTexel * 0.25;

@@ -1,4 +1,5 @@
 #version 410 core
+#include "library/formulas.glsl"
 // Motion field: compares this frame's luma with the luma the previous frame left
 // in b, and keeps a trail in r that spreads a little into its neighbours and fades.
 uniform sampler2D inputTexture;  // pipeline input, premultiplied
@@ -10,8 +11,6 @@ uniform float decay;  // part of the trail that survives this frame
 uniform float warm;   // 0 while prevTex.b is not a real previous frame
 in vec2 uv;
 out vec4 fragColor;
-
-const vec3 kLuma = vec3(0.299, 0.587, 0.114);
 
 void main() {
   // Luma of the colour as stored (premultiplied), so transparent areas read 0 and a

@@ -1,4 +1,5 @@
 #version 410 core
+#include "library/formulas.glsl"
 // Motion history at input resolution: where the two newest stabilised frames
 // differ, confirmed by the 3 x 3 neighbourhood, with a soft fading trail in r.
 uniform sampler2D curTex;   // this frame's stabilised input
@@ -10,8 +11,6 @@ uniform float decay;        // part of the trail that survives this frame
 uniform float warm;         // 0 while the frames or the history are not real yet
 in vec2 uv;
 out vec4 fragColor;
-
-const vec3 kLuma = vec3(0.299, 0.587, 0.114);
 
 float rawAt(vec2 q) {
   vec4 cur = texture(curTex, q);

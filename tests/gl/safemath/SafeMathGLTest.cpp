@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/shaders/safeMath.glsl.h"
+#include "framework/shaders/pieces/safeMath.glsl.h"
 #include "tests/support/GLTestContext.h"
 
 namespace {

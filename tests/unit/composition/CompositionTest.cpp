@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "framework/Composition.h"
-#include "framework/shaders/mainWrapper.glsl.h"
-#include "framework/shaders/safeMath.glsl.h"
+#include "framework/shaders/pieces/mainWrapper.glsl.h"
+#include "framework/shaders/pieces/safeMath.glsl.h"
 
 namespace {
 
@@ -27,12 +28,29 @@ TEST(RenameEffectMain, RenamesOnlyTheFirstOccurrence) {
   EXPECT_EQ(vex::RenameEffectMain("float f() { return 1.0; }"), "float f() { return 1.0; }");
 }
 
-TEST(ReplaceInputUV, IgnoresWordBoundaries) {
-  EXPECT_EQ(vex::ReplaceInputUV("vec2 uv = i_uv / maxUV;"), "vec2 uv = fxUV / maxUV;");
-  EXPECT_EQ(vex::ReplaceInputUV("float my_i_uv_scale = 1.0;"), "float my_fxUV_scale = 1.0;");
-  EXPECT_EQ(vex::ReplaceInputUV("i_uvi_uv i_uv"), "fxUVfxUV fxUV");
-  EXPECT_EQ(vex::ReplaceInputUV("// i_uv in a comment"), "// fxUV in a comment");
-  EXPECT_EQ(vex::ReplaceInputUV("i_u v"), "i_u v");
+TEST(ReplaceInputUV, ReplacesTheNameButNotLongerNamesHoldingIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"vec2 uv = i_uv / maxUV;", "vec2 uv = fxUV / maxUV;"},
+      {"i_uv", "fxUV"},
+      {"(i_uv.x+i_uv.y)", "(fxUV.x+fxUV.y)"},
+      {"// i_uv in a comment", "// fxUV in a comment"},
+      // The effect's own names only contain the four characters: they stay.
+      {"float my_i_uv_scale = 1.0;", "float my_i_uv_scale = 1.0;"},
+      {"vec2 q = i_uv2 + i_uv;", "vec2 q = i_uv2 + fxUV;"},
+      {"i_uvi_uv i_uv", "i_uvi_uv fxUV"},
+      {"s.i_uv", "s.i_uv"},  // a member, not the kit's input
+      {"i_u v", "i_u v"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(vex::ReplaceInputUV(in), out) << in;
+}
+
+TEST(ComposeMainCode, AnEffectNameHoldingIUvKeepsItsSpelling) {
+  // Its declaration and its uses must stay one name, or the program fails to compile.
+  const std::string effect = "uniform float i_uvScale;\nvoid main() { fragColor = vec4(i_uv * i_uvScale, 0.0, 1.0); }\n";
+  const std::string code = vex::ComposeMainCode(effect, {}, "");
+  EXPECT_EQ(Count(code, "i_uvScale"), 2u);
+  EXPECT_EQ(Count(code, "fxUVScale"), 0u);
+  EXPECT_NE(code.find("vec4(fxUV * i_uvScale"), std::string::npos);
 }
 
 TEST(FrameworkHeader, LinesFollowTheSettings) {
@@ -75,6 +93,7 @@ TEST(ComposeMainCode, PiecesInOrder) {
   ASSERT_EQ(code.compare(0, header.size(), header), 0) << "header first";
   ASSERT_EQ(code.compare(header.size(), safeMath.size(), safeMath), 0) << "safe-math library second, unrewritten";
 
+  const size_t formulasAt = code.find("shared formulas");
   const size_t commonAt = code.find("// COMMON");
   const size_t effectAt = code.find("// EFFECT");
   const size_t effectMainAt = code.find("void fxMainVex()");
@@ -83,7 +102,9 @@ TEST(ComposeMainCode, PiecesInOrder) {
   ASSERT_NE(effectAt, std::string::npos);
   ASSERT_NE(effectMainAt, std::string::npos);
   ASSERT_NE(wrapperAt, std::string::npos);
-  EXPECT_LE(header.size() + safeMath.size(), commonAt);
+  ASSERT_NE(formulasAt, std::string::npos);
+  EXPECT_LE(header.size() + safeMath.size(), formulasAt);
+  EXPECT_LT(formulasAt, commonAt);
   EXPECT_LT(commonAt, effectAt);
   EXPECT_LT(effectAt, effectMainAt);
   EXPECT_LT(effectMainAt, wrapperAt);
@@ -96,7 +117,9 @@ TEST(ComposeMainCode, PiecesInOrder) {
   const std::string wrapperPart = code.substr(wrapperAt);
   EXPECT_NE(wrapperPart.find("i_uv / maxUV"), std::string::npos);
   EXPECT_NE(wrapperPart.find("fxSmoothstep(0.0015"), std::string::npos);
-  EXPECT_NE(wrapperPart.find("fxSqrt(float(k)"), std::string::npos);
+  EXPECT_NE(wrapperPart.find("inertiaDiscTap(k, aspYX)"), std::string::npos);
+  // The shared formulas are rewritten like the wrapper they serve.
+  EXPECT_NE(code.substr(formulasAt, commonAt - formulasAt).find("fxSqrt(float(k)"), std::string::npos);
   EXPECT_NE(wrapperPart.find("fxMainVex();"), std::string::npos);
 }
 

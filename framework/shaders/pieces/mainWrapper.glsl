@@ -16,16 +16,13 @@ void main()
             // per field texel already.
             Dm = texture(inertiaField, clamp(uv0, 0.0, 1.0)).rg;
         } else {
-            // Nine taps on a golden-angle disc, round on screen and 0.04 of the
-            // frame height across, centre counted twice.
+            // The same golden-angle disc, per pixel.
             float aspYX = resolution.y / max(resolution.x, 1.0);
-            vec2 sum = 2.0 * inertiaD(uv0);
-            for (int k = 1; k < 9; ++k) {
-                float angle = 2.39996 * float(k);
-                float radius = 0.04 * sqrt(float(k) / 8.0);
-                sum += inertiaD(uv0 + vec2(cos(angle) * radius * aspYX, sin(angle) * radius));
+            vec2 sum = kInertiaDiscCentreWeight * inertiaD(uv0);
+            for (int k = 1; k <= kInertiaDiscTaps; ++k) {
+                sum += inertiaD(uv0 + inertiaDiscTap(k, aspYX));
             }
-            Dm = sum / 10.0;
+            Dm = sum / kInertiaDiscTotalWeight;
         }
         float dl = length(Dm);
         if (dl > 0.02) Dm *= 0.02 / dl;
