@@ -24,13 +24,13 @@ FrameSize HostSize(uint32_t viewportWidth, uint32_t viewportHeight) {
 int FieldHeight(FrameSize host) {
   const double w = std::max(1, host.width);
   const double h = std::max(1, host.height);
-  return std::max(16, RoundHalfAway(kFieldWidth * h / w));
+  return std::clamp(RoundHalfAway(kFieldWidth * h / w), 16, kMaxFieldHeight);
 }
 
 FrameSize RenderSize(int frameWidth, int frameHeight, float scale) {
   const float w = static_cast<float>(frameWidth) * scale;
   const float h = static_cast<float>(frameHeight) * scale;
-  return {std::max(16, RoundHalfAway(w)), std::max(16, RoundHalfAway(h))};
+  return FitPixelCount({std::max(16, RoundHalfAway(w)), std::max(16, RoundHalfAway(h))}, kMaxRenderPixels, 16);
 }
 
 bool IsLargeRender(FrameSize render) {
@@ -43,7 +43,24 @@ FrameSize StabilisationSize(uint32_t hardwareWidth, uint32_t hardwareHeight, flo
     size.width = std::min(size.width, render.width);
     size.height = std::min(size.height, render.height);
   }
-  return size;
+  const double renderPixels = static_cast<double>(render.width) * static_cast<double>(render.height);
+  return FitPixelCount(size, std::max(renderPixels, kStabilisationPixelBudget), 1);
+}
+
+FrameSize FitPixelCount(FrameSize size, double maxPixels, int minSide) {
+  const double pixels = static_cast<double>(size.width) * static_cast<double>(size.height);
+  if (pixels <= maxPixels) return size;
+  // Rounded down, so the result never exceeds the budget it was fitted to.
+  const double factor = std::sqrt(maxPixels / pixels);
+  auto side = [&](int v) { return std::max(minSide, static_cast<int>(std::floor(static_cast<double>(v) * factor))); };
+  return {side(size.width), side(size.height)};
+}
+
+bool FitsGLLimits(FrameSize size, int maxTextureSize, int maxViewportSide) {
+  if (size.width <= 0 || size.height <= 0) return false;
+  for (int limit : {maxTextureSize, maxViewportSide})
+    if (limit > 0 && (size.width > limit || size.height > limit)) return false;
+  return true;
 }
 
 void MaxUV(uint32_t width, uint32_t height, uint32_t hardwareWidth, uint32_t hardwareHeight, float out[2]) {

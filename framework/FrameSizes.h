@@ -15,6 +15,17 @@ constexpr float kFieldTexelX = 0.0020833334f;
 constexpr double kLargeRenderPixels = 4000000.0;
 // Below this render scale the main pass draws offscreen and is scaled up.
 constexpr float kFullScaleThreshold = 0.999f;
+// The tallest field: that of a 9:16 portrait screen (1080x1920). Taller hosts (LED
+// pillars, strips a few pixels wide) keep this height, so their analysis costs what a
+// portrait one does instead of growing with the aspect until no texture can hold it.
+// The field is addressed in uv, so nothing downstream depends on its texel aspect.
+constexpr int kMaxFieldHeight = 853;
+// The most pixels an offscreen render target may have: an 8K UHD frame (7680x4320).
+// Only a host that claims an absurd viewport gets near it.
+constexpr double kMaxRenderPixels = 7680.0 * 4320.0;
+// The stabilisation never needs more pixels than the render it feeds or a 4K UHD
+// frame, whichever is larger; an input record that claims more is scaled down to it.
+constexpr double kStabilisationPixelBudget = 3840.0 * 2160.0;
 
 struct FrameSize {
   int width = 0;
@@ -30,18 +41,30 @@ int RoundHalfAway(double x);
 // The host's viewport size raised to at least 1 in each direction.
 FrameSize HostSize(uint32_t viewportWidth, uint32_t viewportHeight);
 
-// max(16, round(480 * host height / host width)), in double precision.
+// max(16, round(480 * host height / host width)), in double precision, at most
+// kMaxFieldHeight.
 int FieldHeight(FrameSize host);
 
-// (max(16, round(w * s)), max(16, round(h * s))) with the products in single precision.
+// (max(16, round(w * s)), max(16, round(h * s))) with the products in single precision;
+// above kMaxRenderPixels both sides shrink by one factor until the size fits.
 FrameSize RenderSize(int frameWidth, int frameHeight, float scale);
 
 // Render width * height above 4,000,000 (in double precision).
 bool IsLargeRender(FrameSize render);
 
 // The input's hardware size (at least 1), capped at the render size when the frame is
-// rendered below full scale.
+// rendered below full scale, and shrunk (keeping its aspect) to the larger of the
+// render's pixel count and kStabilisationPixelBudget. A side beyond what GL can hold
+// is left as it is for the target creation to refuse.
 FrameSize StabilisationSize(uint32_t hardwareWidth, uint32_t hardwareHeight, float scale, FrameSize render);
+
+// The size scaled by one factor so that it has at most maxPixels pixels (each side at
+// least minSide); unchanged when it already fits.
+FrameSize FitPixelCount(FrameSize size, double maxPixels, int minSide);
+
+// Whether a target of this size can exist under the given GL limits (the largest
+// texture side and the largest viewport side; 0 means unknown and does not limit).
+bool FitsGLLimits(FrameSize size, int maxTextureSize, int maxViewportSide);
 
 // Width / HardwareWidth and Height / HardwareHeight; a zero hardware size (a broken
 // record) counts as the visible size, so nothing divides by zero.

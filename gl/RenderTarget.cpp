@@ -5,6 +5,10 @@
 #include "ffgl/GLOwner.h"
 #include "ffgl/PassBindings.h"
 
+#include <algorithm>
+
+#include "framework/FrameSizes.h"
+
 namespace vex {
 
 namespace {
@@ -25,12 +29,17 @@ bool PixelTypeFor(GLenum internalFormat, GLenum* type) {
   }
 }
 
-// Largest edge a target may have; a bigger request is a host bug, not a frame to
-// allocate (and GL would refuse it anyway).
-GLint MaxTextureSize() {
-  GLint size = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-  return size;
+// Whether GL can hold and draw a target of this size: a bigger request is a host
+// bug, not a frame to allocate, and is refused before anything is allocated.
+bool WithinGLLimits(uint32_t width, uint32_t height) {
+  GLint maxTexture = 0;
+  GLint maxViewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+  constexpr uint32_t kIntMax = 0x7FFFFFFF;
+  if (width > kIntMax || height > kIntMax) return false;
+  return FitsGLLimits({static_cast<int>(width), static_cast<int>(height)}, maxTexture,
+                      std::min(maxViewport[0], maxViewport[1]));
 }
 
 }  // namespace
@@ -39,10 +48,7 @@ bool RenderTarget::Create(uint32_t width, uint32_t height, GLenum internalFormat
   if (Exists()) return false;
   GLenum pixelType = 0;
   if (width == 0 || height == 0 || !PixelTypeFor(internalFormat, &pixelType)) return false;
-  const GLint maxSize = MaxTextureSize();
-  if (maxSize > 0 && (width > static_cast<uint32_t>(maxSize) || height > static_cast<uint32_t>(maxSize))) {
-    return false;
-  }
+  if (!WithinGLLimits(width, height)) return false;
 
   width_ = width;
   height_ = height;

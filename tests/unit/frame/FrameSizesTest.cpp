@@ -28,7 +28,7 @@ TEST(FieldSizeTest, FollowsTheHostAspectWithAMinimumHeight) {
     int fieldHeight;
   };
   for (const Case& c : {Case{1920, 1080, 270}, Case{1080, 1920, 853}, Case{4000, 100, 16}, Case{64, 36, 270},
-                        Case{0, 1080, 518400}, Case{0, 0, 480}, Case{1920, 0, 16}, Case{3, 1, 160}}) {
+                        Case{0, 1080, 853}, Case{0, 0, 480}, Case{1920, 0, 16}, Case{3, 1, 160}}) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
     EXPECT_EQ(vex::FieldHeight(vex::HostSize(c.w, c.h)), c.fieldHeight);
   }
@@ -38,10 +38,24 @@ TEST(FieldSizeTest, AbsurdHostSizesDoNotOverflow) {
   const FrameSize host = vex::HostSize(0xFFFFFFFFu, 1);
   EXPECT_EQ(host.width, std::numeric_limits<int>::max());
   EXPECT_EQ(vex::FieldHeight(host), 16);
-  // The other way round the height saturates instead of wrapping negative; the
-  // target creation then refuses it and the frame fails cleanly.
-  EXPECT_EQ(vex::FieldHeight(vex::HostSize(1, 0xFFFFFFFFu)), std::numeric_limits<int>::max());
+  // The other way round the height stops at the tallest field instead of growing
+  // beyond any texture.
+  EXPECT_EQ(vex::FieldHeight(vex::HostSize(1, 0xFFFFFFFFu)), vex::kMaxFieldHeight);
   EXPECT_FLOAT_EQ(vex::kFieldTexelX, 1.0f / 480.0f);
+}
+
+TEST(FieldSizeTest, TallHostsGetThePortraitField) {
+  // A 9:16 portrait keeps its own field; strips and pillars taller than that get the
+  // same one instead of a field too tall (and too slow) to create.
+  struct Case {
+    uint32_t w, h;
+    int fieldHeight;
+  };
+  for (const Case& c : {Case{1080, 1920, 853}, Case{1079, 1920, 853}, Case{900, 1920, 853}, Case{32, 2048, 853},
+                        Case{16, 2048, 853}, Case{200, 2000, 853}, Case{1, 4000, 853}, Case{1200, 1920, 768}}) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    EXPECT_EQ(vex::FieldHeight(vex::HostSize(c.w, c.h)), c.fieldHeight);
+  }
 }
 
 TEST(RenderScaleTest, OptionsAndAuto) {
@@ -105,6 +119,59 @@ TEST(StabilisationSizeTest, HardwareSizeCappedAtTheRenderSizeOnlyBelowFullScale)
   EXPECT_EQ(vex::StabilisationSize(0, 0, 1.0f, {16, 16}), (FrameSize{1, 1}));
   // 0.999 itself counts as full scale.
   EXPECT_EQ(vex::StabilisationSize(2048, 2048, 0.999f, {16, 16}), (FrameSize{2048, 2048}));
+}
+
+TEST(RenderSizeTest, AbsurdFramesAreBoundedToAnEightKPixelCount) {
+  // 8K itself and everything below it is left alone.
+  EXPECT_EQ(vex::RenderSize(7680, 4320, 1.0f), (FrameSize{7680, 4320}));
+  const FrameSize square = vex::RenderSize(16384, 16384, 0.75f);
+  EXPECT_LE(static_cast<double>(square.width) * square.height, vex::kMaxRenderPixels);
+  EXPECT_EQ(square.width, square.height);
+  EXPECT_GT(square.width, 5700);
+  // A very long strip keeps its minimum side.
+  const FrameSize strip = vex::RenderSize(std::numeric_limits<int>::max(), 16, 1.0f);
+  EXPECT_EQ(strip.height, 16);
+  EXPECT_LE(static_cast<double>(strip.width) * strip.height, vex::kMaxRenderPixels);
+}
+
+TEST(StabilisationSizeTest, RecordsClaimingHugeSizesAreBounded) {
+  const double budget = vex::kStabilisationPixelBudget;
+  struct Case {
+    uint32_t hw, hh;
+    float scale;
+    FrameSize render;
+  };
+  for (const Case& c : {Case{16384, 16384, 1.0f, {64, 36}}, Case{0xFFFFFFFFu, 0xFFFFFFFFu, 1.0f, {1920, 1080}},
+                        Case{16384, 16384, 0.5f, {8000, 8000}}, Case{100000, 2000, 1.0f, {64, 36}}}) {
+    SCOPED_TRACE(testing::Message() << c.hw << "x" << c.hh);
+    const FrameSize s = vex::StabilisationSize(c.hw, c.hh, c.scale, c.render);
+    const double renderPixels = static_cast<double>(c.render.width) * c.render.height;
+    EXPECT_LE(static_cast<double>(s.width) * s.height, std::max(budget, renderPixels));
+    EXPECT_GE(s.width, 1);
+    EXPECT_GE(s.height, 1);
+  }
+  // The aspect survives the bound.
+  const FrameSize wide = vex::StabilisationSize(16000, 4000, 1.0f, {64, 36});
+  EXPECT_NEAR(static_cast<double>(wide.width) / wide.height, 4.0, 0.01);
+  // 4K inputs are stabilised at their own size, as are inputs up to the render size.
+  EXPECT_EQ(vex::StabilisationSize(3840, 2160, 1.0f, {64, 36}), (FrameSize{3840, 2160}));
+  EXPECT_EQ(vex::StabilisationSize(7680, 4320, 1.0f, {7680, 4320}), (FrameSize{7680, 4320}));
+}
+
+TEST(FitPixelCountTest, ShrinksByOneFactorRoundingDown) {
+  EXPECT_EQ(vex::FitPixelCount({100, 50}, 5000.0, 1), (FrameSize{100, 50}));
+  EXPECT_EQ(vex::FitPixelCount({200, 100}, 5000.0, 1), (FrameSize{100, 50}));
+  EXPECT_EQ(vex::FitPixelCount({1000, 1}, 100.0, 1), (FrameSize{100, 1}));
+  // The minimum side wins over the budget; only tiny budgets meet it.
+  EXPECT_EQ(vex::FitPixelCount({1000, 20}, 100.0, 16), (FrameSize{70, 16}));
+}
+
+TEST(FitsGLLimitsTest, BothLimitsAndEmptySizes) {
+  EXPECT_TRUE(vex::FitsGLLimits({16384, 1}, 16384, 16384));
+  EXPECT_FALSE(vex::FitsGLLimits({16385, 1}, 16384, 32768));
+  EXPECT_FALSE(vex::FitsGLLimits({1, 9000}, 16384, 8192));
+  EXPECT_TRUE(vex::FitsGLLimits({100000, 100000}, 0, 0)) << "unknown limits do not limit";
+  EXPECT_FALSE(vex::FitsGLLimits({0, 10}, 16384, 16384));
 }
 
 TEST(MaxUVTest, VisiblePartOfTheHardwareTexture) {
