@@ -1,10 +1,12 @@
 #include "ffgl/QsPlugin.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "ffgl/GLLoader.h"
 #include "ffgl/PassBindings.h"
+#include "ffgl/TextureCheck.h"
 
 namespace ffglqs {
 
@@ -144,8 +146,18 @@ void Plugin::SetParamUniforms() {
   for (const auto& p : params_) shader.Set(p->GetName().c_str(), p->GetValue());
 }
 
+bool Plugin::InputTexturesUsable(const ffgl::ProcessOpenGLStruct& gl) const {
+  if (!gl.inputTextures) return true;  // a missing input is the frame's own failure
+  const uint32_t count = std::min<uint32_t>(gl.numInputTextures, static_cast<uint32_t>(std::max(0, GetMaxInputs())));
+  for (uint32_t i = 0; i < count; ++i) {
+    const ffgl::FFGLTextureStruct* input = gl.inputTextures[i];
+    if (input && !ffglkit::IsUsable2DTexture(input->Handle)) return false;
+  }
+  return true;
+}
+
 ffgl::FFResult Plugin::ProcessOpenGL(ffgl::ProcessOpenGLStruct* gl) {
-  if (!gl || !shader.IsReady()) return ffgl::FF_FAIL;
+  if (!gl || !shader.IsReady() || !InputTexturesUsable(*gl)) return ffgl::FF_FAIL;
   AdvanceClock();
   glUseProgram(shader.GetGLID());
   SetStandardUniforms();

@@ -65,6 +65,9 @@ class Plugin : public CFFGLPlugin {
   // Writes time, deltaTime, frame, resolution, bpm, phase and every parameter to the
   // main program, which must be current.
   void SetStandardUniforms();
+  // Every input the host handed over names a 2D texture of this context; a frame
+  // with one that does not fails before it binds anything.
+  bool InputTexturesUsable(const ffgl::ProcessOpenGLStruct& gl) const;
   void SetParamUniforms();
 
   ffglkit::Shader shader;
