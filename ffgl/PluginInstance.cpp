@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ffgl/GLContextKey.h"
+
 ffgl::FFResult CFFGLPlugin::Resize(const ffgl::FFGLViewportStruct* viewport) {
   if (!viewport) return ffgl::FF_FAIL;
   // Only recorded here: the next frame picks the new size up, and no GL work is done
@@ -20,4 +22,8 @@ const char* CFFGLPlugin::GetParameterDisplay(uint32_t index) {
 void CFFGLPlugin::SetHostInfo(const char* name, const char* version) {
   hostName_ = name ? name : "";
   hostVersion_ = version ? version : "";
+}
+
+bool CFFGLPlugin::OwnsCurrentContext() const {
+  return ownerContext_ != nullptr && ownerContext_ == ffglkit::CurrentGLContextKey();
 }

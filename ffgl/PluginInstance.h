@@ -37,6 +37,12 @@ class CFFGLPlugin : public CFFGLPluginManager {
   ffgl::FFResult Connect() { return ffgl::FF_SUCCESS; }
   ffgl::FFResult Disconnect() { return ffgl::FF_SUCCESS; }
 
+  // The GL context the instance's objects live in, recorded when the host creates it
+  // (code 18). Its GL names mean something else, or nothing, in any other context.
+  void SetOwnerContext(void* context) { ownerContext_ = context; }
+  void* GetOwnerContext() const { return ownerContext_; }
+  bool OwnsCurrentContext() const;
+
   const ffgl::FFGLViewportStruct& GetViewport() const { return viewport_; }
   double GetHostTime() const { return hostTime_; }
   float GetBpm() const { return bpm_; }
@@ -54,4 +60,5 @@ class CFFGLPlugin : public CFFGLPluginManager {
   std::string hostVersion_;
   uint32_t sampleRate_ = 0;
   std::array<char, 16> displayBuffer_{};
+  void* ownerContext_ = nullptr;
 };

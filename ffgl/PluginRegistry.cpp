@@ -1,5 +1,8 @@
 #include "ffgl/PluginRegistry.h"
 
+#include "ffgl/GLContextKey.h"
+#include "ffgl/ParkedInstances.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -77,8 +80,13 @@ FFMixed CopyString(const std::string* text, GetStringStruct* request) {
 FFMixed InstantiateGL(const FFGLViewportStruct* viewport) {
   Registry& r = R();
   if (!viewport || !r.registered || !r.description.factory) return FailPointer();
+  // Without a current context there is nowhere to create GL objects.
+  void* context = CurrentGLContextKey();
+  if (!context) return FailPointer();
+  ParkedInstances::ReleaseOwnedByCurrentContext();
   CFFGLPlugin* plugin = r.description.factory();
   if (!plugin) return FailPointer();
+  plugin->SetOwnerContext(context);
   for (uint32_t i = 0; i < plugin->GetNumParams(); ++i) {
     if (auto value = plugin->GetParamDefault(i)) plugin->SetFloatParameter(i, *value);
   }
@@ -93,10 +101,25 @@ FFMixed InstantiateGL(const FFGLViewportStruct* viewport) {
 FFMixed DeinstantiateGL(FFInstanceID id) {
   CFFGLPlugin* plugin = Instance(id);
   if (!plugin) return UInt(FF_FAIL);
-  plugin->DeInitGL();
   R().instances.erase(plugin);
+  if (!plugin->OwnsCurrentContext()) {
+    // Another context is current: its names are not ours to delete. The instance is
+    // gone for the host; its GL release waits for its own context.
+    ParkedInstances::Park(plugin);
+    return UInt(FF_SUCCESS);
+  }
+  plugin->DeInitGL();
   delete plugin;
+  ParkedInstances::ReleaseOwnedByCurrentContext();
   return UInt(FF_SUCCESS);
+}
+
+// A frame only in the context that owns the instance's objects; anywhere else it
+// fails without a single GL call.
+FFMixed ProcessOpenGL(CFFGLPlugin* plugin, ProcessOpenGLStruct* gl) {
+  if (!plugin || !gl || !plugin->OwnsCurrentContext()) return UInt(FF_FAIL);
+  ParkedInstances::ReleaseOwnedByCurrentContext();
+  return UInt(plugin->ProcessOpenGL(gl));
 }
 
 uint32_t Capability(uint32_t cap) {
@@ -172,12 +195,8 @@ FFMixed DispatchUnchecked(uint32_t code, FFMixed input, FFInstanceID id) {
       if (!p || static_cast<int64_t>(arg) >= p->GetMaxInputs()) return UInt(FF_FAIL);
       return UInt(1);
     }
-    case FF_PROCESS_OPENGL: {
-      CFFGLPlugin* p = Instance(id);
-      auto* gl = static_cast<ProcessOpenGLStruct*>(input.PointerValue);
-      if (!p || !gl) return UInt(FF_FAIL);
-      return UInt(p->ProcessOpenGL(gl));
-    }
+    case FF_PROCESS_OPENGL:
+      return ProcessOpenGL(Instance(id), static_cast<ProcessOpenGLStruct*>(input.PointerValue));
     case FF_INSTANTIATE_GL:
       return InstantiateGL(static_cast<const FFGLViewportStruct*>(input.PointerValue));
     case FF_DEINSTANTIATE_GL:
