@@ -3,6 +3,7 @@
 // owns them through shared references; a lookup by name hands out another one.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +18,12 @@ class Param {
 
   const std::string& GetName() const { return name_; }
   uint32_t GetType() const { return type_; }
-  float GetValue() const { return value_; }
-  virtual void SetValue(float v) { value_ = v; }
+  // The value may be set from the host's interface thread (code 8) while a frame
+  // reads it on the render thread, so it is one atomic word. A frame that reads a
+  // parameter twice may see two values; each read is whole, and every decision a
+  // frame takes from one keeps the value it read.
+  float GetValue() const { return value_.load(std::memory_order_relaxed); }
+  virtual void SetValue(float v) { value_.store(v, std::memory_order_relaxed); }
   float GetDefault() const { return default_; }
   virtual bool HasRange() const { return false; }
   virtual ffgl::RangeStruct GetRange() const { return {0.0f, 1.0f}; }
@@ -30,7 +35,7 @@ class Param {
  private:
   std::string name_;
   uint32_t type_;
-  float value_;
+  std::atomic<float> value_;
   float default_;
 };
 
