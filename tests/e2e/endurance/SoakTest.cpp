@@ -1,7 +1,8 @@
 // One instance through a long show: a random parameter change every frame, a resize
 // every few hundred frames, alternately into 8-bit and float host framebuffers. Every
 // output pixel of every frame must be finite, inside [0, 1] and premultiplied
-// (r, g, b no larger than a). 400 frames here; scripts/soak runs 10,000.
+// (r, g, b no larger than a). 48 frames here (the analysis of a portrait frame costs
+// about a second on the software rasteriser); scripts/soak runs 10,000.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +18,7 @@ struct HostSize {
   int w, h;
 };
 // Small frames of every shape a host may have: landscape, portrait, strips, square.
-constexpr HostSize kSizes[] = {{48, 27}, {27, 48}, {64, 12}, {10, 60}, {40, 40}, {33, 17}};
+constexpr HostSize kSizes[] = {{48, 27}, {64, 12}, {27, 48}, {40, 40}, {10, 60}, {33, 17}};
 
 class SoakTest : public e2e::ModuleFixture {
  protected:
@@ -42,7 +43,7 @@ int BadPixels(const std::vector<float>& px, float slack) {
 }
 
 TEST_F(SoakTest, EveryPixelOfEveryFrameIsFiniteInRangeAndPremultiplied) {
-  const int frames = endurance::CountFromEnv("VEX_SOAK_FRAMES", 400);
+  const int frames = endurance::CountFromEnv("VEX_SOAK_FRAMES", 48);
   const int resizeEvery = std::min(500, std::max(1, frames / 4));
   std::mt19937 rng(99);
   const auto& params = loader_.Info().params;
@@ -86,6 +87,7 @@ TEST_F(SoakTest, EveryPixelOfEveryFrameIsFiniteInRangeAndPremultiplied) {
     const int bad = BadPixels(host_.ReadFloat(), floatTarget ? 1e-5f : 0.5f / 255.0f);
     if (bad) ADD_FAILURE() << "frame " << frame << ": " << bad << " bad pixels after " << p.name;
     badPixels += bad;
+    if ((frame + 1) % 500 == 0) std::printf("soak: %d frames, %lld bad pixels so far\n", frame + 1, badPixels);
   }
   std::printf("soak: %d frames, %d failed, %lld bad pixels\n", frames, failedFrames, badPixels);
   EXPECT_EQ(failedFrames, 0);
