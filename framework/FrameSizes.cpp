@@ -53,7 +53,14 @@ FrameSize FitPixelCount(FrameSize size, double maxPixels, int minSide) {
   // Rounded down, so the result never exceeds the budget it was fitted to.
   const double factor = std::sqrt(maxPixels / pixels);
   auto side = [&](int v) { return std::max(minSide, static_cast<int>(std::floor(static_cast<double>(v) * factor))); };
-  return {side(size.width), side(size.height)};
+  FrameSize fitted{side(size.width), side(size.height)};
+  // A side held at its minimum leaves the rest of the budget to the other one.
+  auto rest = [&](int held) { return std::max(minSide, static_cast<int>(std::floor(maxPixels / held))); };
+  if (static_cast<double>(fitted.width) * fitted.height > maxPixels) {
+    if (fitted.height == minSide) fitted.width = rest(fitted.height);
+    else if (fitted.width == minSide) fitted.height = rest(fitted.width);
+  }
+  return fitted;
 }
 
 bool FitsGLLimits(FrameSize size, int maxTextureSize, int maxViewportSide) {

@@ -162,8 +162,10 @@ TEST(FitPixelCountTest, ShrinksByOneFactorRoundingDown) {
   EXPECT_EQ(vex::FitPixelCount({100, 50}, 5000.0, 1), (FrameSize{100, 50}));
   EXPECT_EQ(vex::FitPixelCount({200, 100}, 5000.0, 1), (FrameSize{100, 50}));
   EXPECT_EQ(vex::FitPixelCount({1000, 1}, 100.0, 1), (FrameSize{100, 1}));
-  // The minimum side wins over the budget; only tiny budgets meet it.
-  EXPECT_EQ(vex::FitPixelCount({1000, 20}, 100.0, 16), (FrameSize{70, 16}));
+  // A side at its minimum leaves the budget to the other; the minimum wins over a
+  // budget too small for it.
+  EXPECT_EQ(vex::FitPixelCount({1000, 20}, 1600.0, 16), (FrameSize{100, 16}));
+  EXPECT_EQ(vex::FitPixelCount({1000, 20}, 100.0, 16), (FrameSize{16, 16}));
 }
 
 TEST(FitsGLLimitsTest, BothLimitsAndEmptySizes) {
