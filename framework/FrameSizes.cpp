@@ -63,13 +63,6 @@ FrameSize FitPixelCount(FrameSize size, double maxPixels, int minSide) {
   return fitted;
 }
 
-bool FitsGLLimits(FrameSize size, int maxTextureSize, int maxViewportSide) {
-  if (size.width <= 0 || size.height <= 0) return false;
-  for (int limit : {maxTextureSize, maxViewportSide})
-    if (limit > 0 && (size.width > limit || size.height > limit)) return false;
-  return true;
-}
-
 void MaxUV(uint32_t width, uint32_t height, uint32_t hardwareWidth, uint32_t hardwareHeight, float out[2]) {
   out[0] = hardwareWidth == 0 ? 1.0f : static_cast<float>(width) / static_cast<float>(hardwareWidth);
   out[1] = hardwareHeight == 0 ? 1.0f : static_cast<float>(height) / static_cast<float>(hardwareHeight);

@@ -55,16 +55,12 @@ bool IsLargeRender(FrameSize render);
 // The input's hardware size (at least 1), capped at the render size when the frame is
 // rendered below full scale, and shrunk (keeping its aspect) to the larger of the
 // render's pixel count and kStabilisationPixelBudget. A side beyond what GL can hold
-// is left as it is for the target creation to refuse.
+// is left as it is for the target's creation to refuse before it allocates.
 FrameSize StabilisationSize(uint32_t hardwareWidth, uint32_t hardwareHeight, float scale, FrameSize render);
 
 // The size scaled by one factor so that it has at most maxPixels pixels (each side at
 // least minSide); unchanged when it already fits.
 FrameSize FitPixelCount(FrameSize size, double maxPixels, int minSide);
-
-// Whether a target of this size can exist under the given GL limits (the largest
-// texture side and the largest viewport side; 0 means unknown and does not limit).
-bool FitsGLLimits(FrameSize size, int maxTextureSize, int maxViewportSide);
 
 // Width / HardwareWidth and Height / HardwareHeight; a zero hardware size (a broken
 // record) counts as the visible size, so nothing divides by zero.

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "framework/FrameSizes.h"
 
 namespace vex {
 
@@ -36,10 +35,10 @@ bool WithinGLLimits(uint32_t width, uint32_t height) {
   GLint maxViewport[2] = {0, 0};
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
-  constexpr uint32_t kIntMax = 0x7FFFFFFF;
-  if (width > kIntMax || height > kIntMax) return false;
-  return FitsGLLimits({static_cast<int>(width), static_cast<int>(height)}, maxTexture,
-                      std::min(maxViewport[0], maxViewport[1]));
+  // A limit GL does not report (0) limits nothing.
+  for (GLint limit : {maxTexture, std::min(maxViewport[0], maxViewport[1])})
+    if (limit > 0 && (width > static_cast<uint32_t>(limit) || height > static_cast<uint32_t>(limit))) return false;
+  return true;
 }
 
 }  // namespace

@@ -168,14 +168,6 @@ TEST(FitPixelCountTest, ShrinksByOneFactorRoundingDown) {
   EXPECT_EQ(vex::FitPixelCount({1000, 20}, 100.0, 16), (FrameSize{16, 16}));
 }
 
-TEST(FitsGLLimitsTest, BothLimitsAndEmptySizes) {
-  EXPECT_TRUE(vex::FitsGLLimits({16384, 1}, 16384, 16384));
-  EXPECT_FALSE(vex::FitsGLLimits({16385, 1}, 16384, 32768));
-  EXPECT_FALSE(vex::FitsGLLimits({1, 9000}, 16384, 8192));
-  EXPECT_TRUE(vex::FitsGLLimits({100000, 100000}, 0, 0)) << "unknown limits do not limit";
-  EXPECT_FALSE(vex::FitsGLLimits({0, 10}, 16384, 16384));
-}
-
 TEST(MaxUVTest, VisiblePartOfTheHardwareTexture) {
   float uv[2];
   vex::MaxUV(1920, 1080, 2048, 2048, uv);
