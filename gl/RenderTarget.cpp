@@ -1,12 +1,10 @@
 #include "gl/RenderTarget.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ffgl/GLOwner.h"
 #include "ffgl/PassBindings.h"
-
-#include <algorithm>
-
 
 namespace vex {
 
