@@ -150,10 +150,13 @@ class Session {
     return &r_.process;
   }
 
+  // Mostly a wide strip: the analysis field is 480 texels wide at the host's aspect,
+  // so strips keep frames cheap on the software rasteriser and the run makes many
+  // more calls. One record in four takes any values at all (tall, empty, huge).
   const void* ViewportRecord(FuzzedDataProvider& in) {
-    if (in.ConsumeBool()) {
-      r_.viewport = {0, 0, static_cast<uint32_t>(in.ConsumeIntegralInRange<int>(1, bed_.hostWidth)),
-                     static_cast<uint32_t>(in.ConsumeIntegralInRange<int>(1, bed_.hostHeight))};
+    if (in.ConsumeIntegralInRange<int>(0, 3) != 0) {
+      r_.viewport = {0, 0, static_cast<uint32_t>(in.ConsumeIntegralInRange<int>(bed_.hostWidth / 2, bed_.hostWidth)),
+                     static_cast<uint32_t>(in.ConsumeIntegralInRange<int>(1, 8))};
     } else {
       r_.viewport = {SizeValue(in), SizeValue(in), SizeValue(in), SizeValue(in)};
     }
