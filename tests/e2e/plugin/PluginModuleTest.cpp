@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/e2e/ModuleFixture.h"
+#include "tests/support/HostParamTable.h"
 
 using namespace ffgl;
 
@@ -31,47 +32,8 @@ FFMixed WithUpperBytes(uint64_t bits) {
   return m;
 }
 
-struct ParamRow {
-  const char* name;
-  const char* display;
-  uint32_t type;
-  float min, max, def;
-  std::vector<const char*> labels;
-};
-
-const std::vector<ParamRow>& ExpectedParams() {
-  static const std::vector<ParamRow> rows = {
-      {"Mode", "Mode", FF_TYPE_OPTION, 0, 1, 1, {"Fill", "Dots", "Both"}},
-      {"Hue", "Hue", FF_TYPE_STANDARD, 0, 1, 0.36f, {}},
-      {"Density", "Density", FF_TYPE_STANDARD, 0, 1, 0.6f, {}},
-      {"Glow", "Glow", FF_TYPE_STANDARD, 0, 1, 0.5f, {}},
-      {"Volume_3D", "Volume 3D", FF_TYPE_STANDARD, 0, 1, 0, {}},
-      {"Mix", "Mix", FF_TYPE_STANDARD, 0, 1, 1, {}},
-      {"Motion_Mode", "Motion Mode", FF_TYPE_OPTION, 0, 1, 0, {"No Motion", "Motion"}},
-      {"Motion", "Motion", FF_TYPE_STANDARD, 0, 1, 1, {}},
-      {"Motion_Sens", "Motion Sens", FF_TYPE_STANDARD, 0, 1, 0.6f, {}},
-      {"Motion_Decay", "Motion Decay", FF_TYPE_STANDARD, 0, 0.99f, 0.92f, {}},
-      {"Studio_3D", "Studio 3D", FF_TYPE_STANDARD, 0, 1, 0, {}},
-      {"Debris", "Debris", FF_TYPE_STANDARD, 0, 1, 0.35f, {}},
-      {"Collide", "Collide", FF_TYPE_STANDARD, 0, 1, 1, {}},
-      {"Ground", "Ground", FF_TYPE_STANDARD, 0, 1, 1, {}},
-      {"Material",
-       "Material",
-       FF_TYPE_OPTION,
-       0,
-       1,
-       0,
-       {"None", "Auto", "Fragment", "Solid", "Leaf Paper", "Water", "Viscous", "Gas Fire", "Light", "Sparks",
-        "Sand Dust", "Digital"}},
-      {"Edge_Smooth", "Edge Smooth", FF_TYPE_STANDARD, 0, 1, 0.8f, {}},
-      {"Inertia", "Inertia", FF_TYPE_STANDARD, 0, 2, 1, {}},
-      {"Scope", "Scope", FF_TYPE_OPTION, 0, 1, 1, {"Full Frame", "Person"}},
-      {"Mask_Source", "Mask Source", FF_TYPE_OPTION, 0, 1, 0, {"Alpha (Mattebloom)", "Luma Key"}},
-      {"Luma_Key", "Luma Key", FF_TYPE_STANDARD, 0, 1, 0.12f, {}},
-      {"Render_Scale", "Render Scale", FF_TYPE_OPTION, 0, 1, 0, {"Auto", "Full", "75%", "50%"}},
-  };
-  return rows;
-}
+using vextest::HostParamRow;
+const std::vector<HostParamRow>& ExpectedParams() { return vextest::HostParamTable(); }
 
 // The module loaded as a host loads it: the loader has initialised it and read its
 // description before a test asks anything.
@@ -143,7 +105,7 @@ TEST_F(PluginModuleTest, TheTwentyOneParametersAsTheHostSeesThem) {
   const auto& rows = ExpectedParams();
   ASSERT_EQ(loader.CallInt(FF_GET_NUM_PARAMETERS, 0, nullptr).UIntValue, rows.size());
   for (uint32_t i = 0; i < rows.size(); ++i) {
-    const ParamRow& row = rows[i];
+    const HostParamRow& row = rows[i];
     SCOPED_TRACE(row.name);
     EXPECT_STREQ(static_cast<const char*>(loader.CallInt(FF_GET_PARAMETER_NAME, i, nullptr).PointerValue), row.name);
     EXPECT_EQ(loader.CallInt(FF_GET_PARAMETER_TYPE, i, nullptr).UIntValue, row.type);

@@ -1,0 +1,25 @@
+# Regenerates the GL loader into OUT_DIR with the committed script and fails unless
+# every generated file equals the committed one in SOURCE_DIR.
+#
+#   cmake -DSOURCE_DIR=third_party/glad -DOUT_DIR=... -P CheckGladRegenerates.cmake
+file(REMOVE_RECURSE ${OUT_DIR})
+file(MAKE_DIRECTORY ${OUT_DIR})
+execute_process(COMMAND ${SOURCE_DIR}/regenerate ${OUT_DIR} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "regenerating the GL loader failed: ${err}")
+endif()
+file(GLOB_RECURSE generated RELATIVE ${OUT_DIR} ${OUT_DIR}/*)
+file(GLOB_RECURSE committed RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/include/* ${SOURCE_DIR}/src/*)
+list(SORT generated)
+list(SORT committed)
+if(NOT generated STREQUAL committed)
+  message(FATAL_ERROR "generated files '${generated}' differ from the committed '${committed}'")
+endif()
+foreach(f IN LISTS generated)
+  file(SHA256 ${OUT_DIR}/${f} a)
+  file(SHA256 ${SOURCE_DIR}/${f} b)
+  if(NOT a STREQUAL b)
+    message(FATAL_ERROR "third_party/glad/${f} is not what regenerate makes; run third_party/glad/regenerate")
+  endif()
+endforeach()
+message(STATUS "GL loader matches a fresh generation: ${generated}")
