@@ -33,88 +33,135 @@ TimingStats Summarise(std::vector<double> ms) {
   return s;
 }
 
-JobResult RunBench(const HostOptions& o) {
+namespace {
+
+// Everything one bench run holds between its steps.
+struct BenchRun {
+  explicit BenchRun(const HostOptions& options) : o(options) {}
+  const HostOptions& o;
   HostSession session;
-  auto fail = [&](JobResult r) {
-    session.Close();
-    return r;
-  };
-  session.leaks.SetQuiet(o.quiet);
-  JobResult r = session.LoadPlugin(&session.plugin, o.pluginPath);
-  if (r.code) return fail(r);
-  // The baseline: given explicitly it must load; the default one may be missing,
-  // and then the plugin is timed alone.
-  const std::string baselinePath = o.baseline.empty() ? NextToExecutable(kBaselineFile) : o.baseline;
+  OpenedSource input;
+  ffgl::FFInstanceID plugin = nullptr;
+  ffgl::FFInstanceID base = nullptr;
   bool haveBaseline = false;
+  std::vector<double> pluginMs, baseMs;
+};
+
+// The plugin, and the baseline: given explicitly it must load; the default one may be
+// missing, and then the plugin is timed alone.
+JobResult LoadBenchPlugins(BenchRun& run) {
+  const HostOptions& o = run.o;
+  JobResult r = run.session.LoadPlugin(&run.session.plugin, o.pluginPath);
+  if (r.code) return r;
+  const std::string baselinePath = o.baseline.empty() ? NextToExecutable(kBaselineFile) : o.baseline;
   if (!o.baseline.empty() || FileExists(baselinePath)) {
-    if (r = session.LoadPlugin(&session.baseline, baselinePath); r.code) return fail(r);
-    haveBaseline = true;
+    if (r = run.session.LoadPlugin(&run.session.baseline, baselinePath); r.code) return r;
+    run.haveBaseline = true;
   } else if (!o.quiet) {
     std::fprintf(stderr, "vexhost: warning: no pass-through baseline at %s (give --baseline); timing the plugin alone\n",
                  baselinePath.c_str());
   }
-  if (r = session.StartGL(); r.code) return fail(r);
+  return JobResult::Ok();
+}
+
+// GL, the input, the frame runner and both instances with the plugin's settings.
+JobResult StartBenchInstances(BenchRun& run) {
+  HostSession& session = run.session;
+  JobResult r = session.StartGL();
+  if (r.code) return r;
   std::string error;
-  OpenedSource input;
-  if (!OpenSource(o, std::max(1, session.limits.maxTextureSize), &input, &error))
-    return fail(JobResult::Fail(kExitFailure, error));
-  if (r = session.CreateRunner(input.width, input.height); r.code) return fail(r);
-
-  ffgl::FFInstanceID plugin = nullptr, base = nullptr;
-  if (r = session.Instantiate(&session.plugin, &plugin); r.code) return fail(r);
-  session.plugin.ReadDisplayNames(plugin);
+  if (!OpenSource(run.o, std::max(1, session.limits.maxTextureSize), &run.input, &error))
+    return JobResult::Fail(kExitFailure, error);
+  if (r = session.CreateRunner(run.input.width, run.input.height); r.code) return r;
+  if (r = session.Instantiate(&session.plugin, &run.plugin); r.code) return r;
+  session.plugin.ReadDisplayNames(run.plugin);
   std::vector<ParamValue> values;
-  if (r = ResolveSettings(session.plugin.Info(), o.sets, &values); r.code) return fail(r);
-  if (r = session.Apply(&session.plugin, plugin, values); r.code) return fail(r);
-  if (haveBaseline)
-    if (r = session.Instantiate(&session.baseline, &base); r.code) return fail(r);
+  if (r = ResolveSettings(session.plugin.Info(), run.o.sets, &values); r.code) return r;
+  if (r = session.Apply(&session.plugin, run.plugin, values); r.code) return r;
+  if (run.haveBaseline) return session.Instantiate(&session.baseline, &run.base);
+  return JobResult::Ok();
+}
 
-  std::vector<double> pluginMs, baseMs;
-  const int total = o.warmup + o.benchFrames;
-  // Only the process call and the GPU work it queued are inside the measurement;
-  // the host's clear before it and its state check after it are not.
-  auto timed = [&](PluginLoader* loader, ffgl::FFInstanceID instance, int frame, std::vector<double>* into) {
-    session.PrepareFrame(loader, instance, frame, o.fps, o.bpm);
-    glFinish();
-    const auto t0 = std::chrono::steady_clock::now();
-    JobResult fr = session.ProcessFrame(loader, instance, frame);
-    glFinish();
-    const auto t1 = std::chrono::steady_clock::now();
-    session.CheckFrame(loader, frame);
-    if (into && fr.code == kExitOk) into->push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    return fr;
-  };
-  for (int frame = 0; frame < total; ++frame) {
-    if (Interrupted()) return fail(JobResult::Fail(kExitInterrupted, "interrupted"));
-    Image in;
-    if (!input.source->Next(&in, &error)) {
-      if (!error.empty()) return fail(JobResult::Fail(kExitFailure, error));
-      // A short input loops: the timing needs frames, not a particular clip length.
-      if (!input.source->Rewind() || !input.source->Next(&in, &error))
-        return fail(JobResult::Fail(kExitFailure, error.empty() ? "the input has no frames" : error));
-    }
-    if (!session.runner.UploadInput(in, &error)) return fail(JobResult::Fail(kExitFailure, error));
-    const bool measured = frame >= o.warmup;
-    if (r = timed(&session.plugin, plugin, frame, measured ? &pluginMs : nullptr); r.code) return fail(r);
-    if (haveBaseline)
-      if (r = timed(&session.baseline, base, frame, measured ? &baseMs : nullptr); r.code) return fail(r);
+// One process call of one instance. Only the process call and the GPU work it queued
+// are inside the measurement; the host's clear before it and its state check after it
+// are not.
+JobResult TimeOneFrame(BenchRun& run, PluginLoader* loader, ffgl::FFInstanceID instance, int frame,
+                       std::vector<double>* into) {
+  HostSession& session = run.session;
+  session.PrepareFrame(loader, instance, frame, run.o.fps, run.o.bpm);
+  glFinish();
+  const auto t0 = std::chrono::steady_clock::now();
+  JobResult fr = session.ProcessFrame(loader, instance, frame);
+  glFinish();
+  const auto t1 = std::chrono::steady_clock::now();
+  session.CheckFrame(loader, frame);
+  if (into && fr.code == kExitOk) into->push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+  return fr;
+}
+
+// The next input frame on the GPU; a short input loops, since the timing needs
+// frames, not a particular clip length.
+JobResult UploadNextInput(BenchRun& run) {
+  std::string error;
+  Image in;
+  if (!run.input.source->Next(&in, &error)) {
+    if (!error.empty()) return JobResult::Fail(kExitFailure, error);
+    if (!run.input.source->Rewind() || !run.input.source->Next(&in, &error))
+      return JobResult::Fail(kExitFailure, error.empty() ? "the input has no frames" : error);
   }
+  if (!run.session.runner.UploadInput(in, &error)) return JobResult::Fail(kExitFailure, error);
+  return JobResult::Ok();
+}
 
+JobResult TimeFrames(BenchRun& run) {
+  const int total = run.o.warmup + run.o.benchFrames;
+  for (int frame = 0; frame < total; ++frame) {
+    if (Interrupted()) return JobResult::Fail(kExitInterrupted, "interrupted");
+    JobResult r = UploadNextInput(run);
+    if (r.code) return r;
+    const bool measured = frame >= run.o.warmup;
+    if (r = TimeOneFrame(run, &run.session.plugin, run.plugin, frame, measured ? &run.pluginMs : nullptr); r.code)
+      return r;
+    if (run.haveBaseline)
+      if (r = TimeOneFrame(run, &run.session.baseline, run.base, frame, measured ? &run.baseMs : nullptr); r.code)
+        return r;
+  }
+  return JobResult::Ok();
+}
+
+void PrintBench(const BenchRun& run) {
+  const HostOptions& o = run.o;
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const TimingStats p = Summarise(pluginMs), b = Summarise(baseMs);
-  std::printf("vexhost bench: %dx%d, %d frames after %d warm-up frames, input %s, on %s\n", input.width, input.height,
-              o.benchFrames, o.warmup, input.source->Describe().c_str(), renderer ? renderer : "unknown GL");
+  const TimingStats p = Summarise(run.pluginMs), b = Summarise(run.baseMs);
+  std::printf("vexhost bench: %dx%d, %d frames after %d warm-up frames, input %s, on %s\n", run.input.width,
+              run.input.height, o.benchFrames, o.warmup, run.input.source->Describe().c_str(),
+              renderer ? renderer : "unknown GL");
   std::printf("%-20s %10s %10s %10s   ms per frame (process call + glFinish)\n", "", "median", "min", "max");
-  std::printf("%-20s %10.3f %10.3f %10.3f\n", session.plugin.Info().name.c_str(), p.median, p.min, p.max);
-  if (haveBaseline) {
+  std::printf("%-20s %10.3f %10.3f %10.3f\n", run.session.plugin.Info().name.c_str(), p.median, p.min, p.max);
+  if (run.haveBaseline) {
     std::printf("%-20s %10.3f %10.3f %10.3f\n", "pass-through", b.median, b.min, b.max);
     std::printf("%-20s %10.1fx   (median / median)\n", "ratio", b.median > 0.0 ? p.median / b.median : 0.0);
   }
   std::fflush(stdout);
-  const bool leaked = session.leaks.Total() > 0;
-  session.Close();
-  if (leaked && o.strict) return JobResult::Fail(kExitFailure, "the plugin leaked GL state (--strict)");
+}
+
+JobResult RunBenchSteps(BenchRun& run) {
+  run.session.leaks.SetQuiet(run.o.quiet);
+  for (JobResult (*step)(BenchRun&) : {LoadBenchPlugins, StartBenchInstances, TimeFrames})
+    if (JobResult r = step(run); r.code) return r;
+  PrintBench(run);
+  if (run.session.leaks.Total() > 0 && run.o.strict)
+    return JobResult::Fail(kExitFailure, "the plugin leaked GL state (--strict)");
   return JobResult::Ok();
+}
+
+}  // namespace
+
+JobResult RunBench(const HostOptions& o) {
+  BenchRun run(o);
+  const JobResult r = RunBenchSteps(run);
+  run.session.Close();
+  return r;
 }
 
 }  // namespace vexhost

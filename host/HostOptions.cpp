@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 #include "host/ParamAssignment.h"
 
@@ -184,140 +185,145 @@ bool ParseVariant(const std::string& text, Variant* variant, std::string* error)
   return true;
 }
 
-bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* error) {
+namespace {
+
+// What the command line said beyond the options themselves.
+struct ParseState {
   HostOptions o;
-  bool listGiven = false, benchGiven = false;
-  opterr = 0;
-  optind = 0;  // a full re-initialisation, so the parser can run more than once
-  int c;
-  while ((c = getopt_long(argc, argv, ":hs:n:r:i:o:q", kOptions, nullptr)) != -1) {
-    const std::string arg = optarg ? optarg : "";
-    switch (c) {
-      case 'h': o.mode = HostOptions::Mode::Help; break;
-      case kVersion: o.mode = HostOptions::Mode::Version; break;
-      case kList: listGiven = true; break;
-      case 's':
-        if (!ParseSize(arg, &o.width, &o.height)) {
-          *error = "--size '" + arg + "': expected WIDTHxHEIGHT, e.g. 480x270";
-          return false;
-        }
-        if (o.width <= 0 || o.height <= 0) {
-          *error = "--size " + arg + ": width and height must be at least 1";
-          return false;
-        }
-        o.sizeGiven = true;
-        break;
-      case 'n':
-        if (!ParseInt(optarg, 1, 1000000, &o.frames)) {
-          *error = "--frames '" + arg + "': expected a whole number from 1 to 1000000";
-          return false;
-        }
-        o.framesGiven = true;
-        break;
-      case 'r':
-        if (!ParseDouble(optarg, 0.001, 1000.0, &o.fps)) {
-          *error = "--fps '" + arg + "': expected a number above 0 and up to 1000";
-          return false;
-        }
-        break;
-      case 'i':
-        if (arg.empty()) {
-          *error = "--input needs a value";
-          return false;
-        }
-        o.input = arg;
-        break;
-      case 'o':
-        if (arg.empty()) {
-          *error = "--out needs a folder (or - for standard output)";
-          return false;
-        }
-        o.out = arg;
-        break;
-      case kSheet:
-        if (arg.empty()) {
-          *error = "--sheet needs a file name";
-          return false;
-        }
-        o.sheet = arg;
-        break;
-      case kSheetTiles:
-        if (!ParseInt(optarg, 1, 32, &o.sheetTiles)) {
-          *error = "--sheet-tiles '" + arg + "': expected a whole number from 1 to 32";
-          return false;
-        }
-        break;
-      case kSheetWidth:
-        if (!ParseInt(optarg, 16, 1920, &o.sheetWidth)) {
-          *error = "--sheet-width '" + arg + "': expected a whole number of pixels from 16 to 1920";
-          return false;
-        }
-        break;
-      case kBackground:
-        if (!ParseBackground(arg, &o.background)) {
-          *error = "--background '" + arg + "': expected none, checker, black, white or #RRGGBB";
-          return false;
-        }
-        break;
-      case kSet: {
-        Assignment a;
-        if (!SplitAssignment(arg, &a.name, &a.value)) {
-          *error = "--set '" + arg + "': expected NAME=VALUE";
-          return false;
-        }
-        o.sets.push_back(a);
-        break;
-      }
-      case kVariant: {
-        Variant v;
-        if (!ParseVariant(arg, &v, error)) return false;
-        o.variants.push_back(v);
-        break;
-      }
-      case kBpm:
-        if (!ParseDouble(optarg, 1.0, 999.0, &o.bpm)) {
-          *error = "--bpm '" + arg + "': expected a tempo from 1 to 999";
-          return false;
-        }
-        break;
-      case kWallClock: o.wallClock = true; break;
-      case kStrict: o.strict = true; break;
-      case kBench:
-        if (!ParseInt(optarg, 1, 100000, &o.benchFrames)) {
-          *error = "--bench '" + arg + "': expected a number of frames from 1 to 100000";
-          return false;
-        }
-        benchGiven = true;
-        break;
-      case kWarmup:
-        if (!ParseInt(optarg, 0, 10000, &o.warmup)) {
-          *error = "--warmup '" + arg + "': expected a number of frames from 0 to 10000";
-          return false;
-        }
-        break;
-      case kBaseline:
-        if (arg.empty()) {
-          *error = "--baseline needs a plugin file";
-          return false;
-        }
-        o.baseline = arg;
-        break;
-      case kProgress: o.progress = HostOptions::Progress::On; break;
-      case kNoProgress: o.progress = HostOptions::Progress::Off; break;
-      case 'q': o.quiet = true; break;
-      case ':':
-        *error = "option " + OptionName(optopt, argv) + " needs a value";
-        return false;
-      default: {
-        *error = "unknown option " + OptionName(optopt, argv) + " (see --help)";
-        return false;
-      }
+  bool listGiven = false;
+  bool benchGiven = false;
+};
+
+// An option handler's answer: the option is not its own, it was taken, or its value
+// is wrong (the message is in *error).
+enum class Taken { NotMine, Yes, Failed };
+
+Taken Fail(std::string* error, std::string message) {
+  *error = std::move(message);
+  return Taken::Failed;
+}
+
+Taken NeedsText(const std::string& arg, std::string* field, std::string* error, const char* message) {
+  if (arg.empty()) return Fail(error, message);
+  *field = arg;
+  return Taken::Yes;
+}
+
+// --list, --bench, --warmup, --baseline, --help, --version.
+Taken TakeModeOption(int c, const char* optarg, ParseState& s, std::string* error) {
+  const std::string arg = optarg ? optarg : "";
+  switch (c) {
+    case 'h': s.o.mode = HostOptions::Mode::Help; return Taken::Yes;
+    case kVersion: s.o.mode = HostOptions::Mode::Version; return Taken::Yes;
+    case kList: s.listGiven = true; return Taken::Yes;
+    case kBench:
+      if (!ParseInt(optarg, 1, 100000, &s.o.benchFrames))
+        return Fail(error, "--bench '" + arg + "': expected a number of frames from 1 to 100000");
+      s.benchGiven = true;
+      return Taken::Yes;
+    case kWarmup:
+      if (!ParseInt(optarg, 0, 10000, &s.o.warmup))
+        return Fail(error, "--warmup '" + arg + "': expected a number of frames from 0 to 10000");
+      return Taken::Yes;
+    case kBaseline: return NeedsText(arg, &s.o.baseline, error, "--baseline needs a plugin file");
+    default: return Taken::NotMine;
+  }
+}
+
+// --input, --size, --frames, --fps, --bpm.
+Taken TakeInputOption(int c, const char* optarg, ParseState& s, std::string* error) {
+  HostOptions& o = s.o;
+  const std::string arg = optarg ? optarg : "";
+  switch (c) {
+    case 'i': return NeedsText(arg, &o.input, error, "--input needs a value");
+    case 's':
+      if (!ParseSize(arg, &o.width, &o.height))
+        return Fail(error, "--size '" + arg + "': expected WIDTHxHEIGHT, e.g. 480x270");
+      if (o.width <= 0 || o.height <= 0) return Fail(error, "--size " + arg + ": width and height must be at least 1");
+      o.sizeGiven = true;
+      return Taken::Yes;
+    case 'n':
+      if (!ParseInt(optarg, 1, 1000000, &o.frames))
+        return Fail(error, "--frames '" + arg + "': expected a whole number from 1 to 1000000");
+      o.framesGiven = true;
+      return Taken::Yes;
+    case 'r':
+      if (!ParseDouble(optarg, 0.001, 1000.0, &o.fps))
+        return Fail(error, "--fps '" + arg + "': expected a number above 0 and up to 1000");
+      return Taken::Yes;
+    case kBpm:
+      if (!ParseDouble(optarg, 1.0, 999.0, &o.bpm)) return Fail(error, "--bpm '" + arg + "': expected a tempo from 1 to 999");
+      return Taken::Yes;
+    default: return Taken::NotMine;
+  }
+}
+
+// --set, --variant, --wall-clock.
+Taken TakeSettingOption(int c, const char* optarg, ParseState& s, std::string* error) {
+  HostOptions& o = s.o;
+  const std::string arg = optarg ? optarg : "";
+  switch (c) {
+    case kSet: {
+      Assignment a;
+      if (!SplitAssignment(arg, &a.name, &a.value)) return Fail(error, "--set '" + arg + "': expected NAME=VALUE");
+      o.sets.push_back(a);
+      return Taken::Yes;
     }
+    case kVariant: {
+      Variant v;
+      if (!ParseVariant(arg, &v, error)) return Taken::Failed;
+      o.variants.push_back(v);
+      return Taken::Yes;
+    }
+    case kWallClock: o.wallClock = true; return Taken::Yes;
+    default: return Taken::NotMine;
   }
-  if (o.mode == HostOptions::Mode::Help || o.mode == HostOptions::Mode::Version) {
-    *options = o;
-    return true;
+}
+
+// --out, --sheet, --sheet-tiles, --sheet-width, --background, --strict, --progress,
+// --no-progress, --quiet.
+Taken TakeOutputOption(int c, const char* optarg, ParseState& s, std::string* error) {
+  HostOptions& o = s.o;
+  const std::string arg = optarg ? optarg : "";
+  switch (c) {
+    case 'o': return NeedsText(arg, &o.out, error, "--out needs a folder (or - for standard output)");
+    case kSheet: return NeedsText(arg, &o.sheet, error, "--sheet needs a file name");
+    case kSheetTiles:
+      if (!ParseInt(optarg, 1, 32, &o.sheetTiles))
+        return Fail(error, "--sheet-tiles '" + arg + "': expected a whole number from 1 to 32");
+      return Taken::Yes;
+    case kSheetWidth:
+      if (!ParseInt(optarg, 16, 1920, &o.sheetWidth))
+        return Fail(error, "--sheet-width '" + arg + "': expected a whole number of pixels from 16 to 1920");
+      return Taken::Yes;
+    case kBackground:
+      if (!ParseBackground(arg, &o.background))
+        return Fail(error, "--background '" + arg + "': expected none, checker, black, white or #RRGGBB");
+      return Taken::Yes;
+    case kStrict: o.strict = true; return Taken::Yes;
+    case kProgress: o.progress = HostOptions::Progress::On; return Taken::Yes;
+    case kNoProgress: o.progress = HostOptions::Progress::Off; return Taken::Yes;
+    case 'q': o.quiet = true; return Taken::Yes;
+    default: return Taken::NotMine;
   }
+}
+
+// One option as getopt returned it, offered to each group in turn.
+bool TakeOption(int c, char** argv, ParseState& s, std::string* error) {
+  if (c == ':') {
+    *error = "option " + OptionName(optopt, argv) + " needs a value";
+    return false;
+  }
+  for (auto take : {TakeModeOption, TakeInputOption, TakeSettingOption, TakeOutputOption}) {
+    const Taken t = take(c, optarg, s, error);
+    if (t != Taken::NotMine) return t == Taken::Yes;
+  }
+  *error = "unknown option " + OptionName(optopt, argv) + " (see --help)";
+  return false;
+}
+
+// Exactly one plugin path after the options.
+bool TakePluginPath(int argc, char** argv, HostOptions& o, std::string* error) {
   if (optind >= argc) {
     *error = "no plugin given (usage: vexhost [options] PLUGIN, see --help)";
     return false;
@@ -327,13 +333,18 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* 
     return false;
   }
   o.pluginPath = argv[optind];
-  if (listGiven && benchGiven) {
+  return true;
+}
+
+// The mode the options chose, and the inputs that mode cannot use.
+bool ChooseMode(ParseState& s, std::string* error) {
+  HostOptions& o = s.o;
+  if (s.listGiven && s.benchGiven) {
     *error = "--list and --bench cannot be combined";
     return false;
   }
-  if (listGiven) o.mode = HostOptions::Mode::List;
-  if (benchGiven) o.mode = HostOptions::Mode::Bench;
-
+  if (s.listGiven) o.mode = HostOptions::Mode::List;
+  if (s.benchGiven) o.mode = HostOptions::Mode::Bench;
   if (o.RawIn() && !o.sizeGiven) {
     *error = "raw input on standard input needs --size WIDTHxHEIGHT";
     return false;
@@ -342,27 +353,47 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* 
     *error = "--bench needs an input it can replay, not standard input";
     return false;
   }
-  if (o.mode == HostOptions::Mode::Render) {
-    if (o.out.empty() && o.sheet.empty()) {
-      *error = "nothing to write: give --out FOLDER, --out - or --sheet FILE";
-      return false;
-    }
-    if (!o.variants.empty() && o.RawOut()) {
-      *error = "--variant cannot be combined with raw output on standard output";
-      return false;
-    }
-    if (!o.variants.empty() && o.RawIn()) {
-      *error = "--variant needs an input it can replay, not standard input";
-      return false;
-    }
-    std::set<std::string> folders;
-    for (const Variant& v : o.variants)
-      if (!folders.insert(v.folder).second) {
-        *error = "two variants would share the folder '" + v.folder + "'; give them labels (LABEL:NAME=VALUE)";
-        return false;
-      }
+  return true;
+}
+
+// A render must write something, and its variants must be replayable and apart.
+bool CheckRenderOutputs(const HostOptions& o, std::string* error) {
+  if (o.out.empty() && o.sheet.empty()) {
+    *error = "nothing to write: give --out FOLDER, --out - or --sheet FILE";
+    return false;
   }
-  *options = o;
+  if (!o.variants.empty() && o.RawOut()) {
+    *error = "--variant cannot be combined with raw output on standard output";
+    return false;
+  }
+  if (!o.variants.empty() && o.RawIn()) {
+    *error = "--variant needs an input it can replay, not standard input";
+    return false;
+  }
+  std::set<std::string> folders;
+  for (const Variant& v : o.variants)
+    if (!folders.insert(v.folder).second) {
+      *error = "two variants would share the folder '" + v.folder + "'; give them labels (LABEL:NAME=VALUE)";
+      return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* error) {
+  ParseState s;
+  opterr = 0;
+  optind = 0;  // a full re-initialisation, so the parser can run more than once
+  int c;
+  while ((c = getopt_long(argc, argv, ":hs:n:r:i:o:q", kOptions, nullptr)) != -1)
+    if (!TakeOption(c, argv, s, error)) return false;
+  const bool done = s.o.mode == HostOptions::Mode::Help || s.o.mode == HostOptions::Mode::Version;
+  if (!done) {
+    if (!TakePluginPath(argc, argv, s.o, error) || !ChooseMode(s, error)) return false;
+    if (s.o.mode == HostOptions::Mode::Render && !CheckRenderOutputs(s.o, error)) return false;
+  }
+  *options = s.o;
   return true;
 }
 

@@ -106,76 +106,97 @@ GLint TextureUnitCount() { return GetInt(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS); }
 
 }  // namespace
 
-std::vector<std::string> CheckHostState(const HostGLState& expected) {
-  std::vector<std::string> leaks;
-  // Errors first: the queries below must not be blamed for the plugin's.
+namespace {
+
+// Errors first: the queries that follow must not be blamed for the plugin's.
+void CheckPendingErrors(std::vector<std::string>* leaks) {
   for (int guard = 0; guard < 8; ++guard) {
     const GLenum e = glGetError();
     if (e == GL_NO_ERROR) break;
-    leaks.push_back(std::string(ErrorName(e)) + " is pending (the plugin left a GL error behind)");
+    leaks->push_back(std::string(ErrorName(e)) + " is pending (the plugin left a GL error behind)");
   }
+}
 
-  if (GLint p = GetInt(GL_CURRENT_PROGRAM)) leaks.push_back("program " + std::to_string(p) + " is current (expected 0)");
+void CheckObjectBindings(std::vector<std::string>* leaks) {
+  if (GLint p = GetInt(GL_CURRENT_PROGRAM)) leaks->push_back("program " + std::to_string(p) + " is current (expected 0)");
   if (GLint v = GetInt(GL_VERTEX_ARRAY_BINDING))
-    leaks.push_back("vertex array " + std::to_string(v) + " is bound (expected 0)");
+    leaks->push_back("vertex array " + std::to_string(v) + " is bound (expected 0)");
   for (const BufferBinding& b : kBufferBindings)
     if (GLint v = GetInt(b.binding))
-      leaks.push_back(std::string(b.name) + " has buffer " + std::to_string(v) + " bound (expected 0)");
+      leaks->push_back(std::string(b.name) + " has buffer " + std::to_string(v) + " bound (expected 0)");
   // With vertex array 0 bound this is the default array's element buffer.
   if (GetInt(GL_VERTEX_ARRAY_BINDING) == 0)
     if (GLint v = GetInt(GL_ELEMENT_ARRAY_BUFFER_BINDING))
-      leaks.push_back("GL_ELEMENT_ARRAY_BUFFER has buffer " + std::to_string(v) + " bound (expected 0)");
+      leaks->push_back("GL_ELEMENT_ARRAY_BUFFER has buffer " + std::to_string(v) + " bound (expected 0)");
+}
 
+void CheckTextureUnits(std::vector<std::string>* leaks) {
   const GLint active = GetInt(GL_ACTIVE_TEXTURE);
   if (active != GL_TEXTURE0)
-    leaks.push_back("texture unit " + std::to_string(active - GL_TEXTURE0) + " is active (expected unit 0)");
+    leaks->push_back("texture unit " + std::to_string(active - GL_TEXTURE0) + " is active (expected unit 0)");
   const GLint units = TextureUnitCount();
   for (GLint unit = 0; unit < units; ++unit) {
     glActiveTexture(GL_TEXTURE0 + unit);
     for (const NamedEnum& t : kTextureBindings)
       if (GLint v = GetInt(t.value))
-        leaks.push_back(std::string(t.name) + " on unit " + std::to_string(unit) + " has texture " + std::to_string(v) +
-                        " bound (expected 0)");
+        leaks->push_back(std::string(t.name) + " on unit " + std::to_string(unit) + " has texture " +
+                         std::to_string(v) + " bound (expected 0)");
   }
   glActiveTexture(static_cast<GLenum>(active));
+}
 
+void CheckRasterState(std::vector<std::string>* leaks) {
   GLint polygon[2] = {GL_FILL, GL_FILL};
   glGetIntegerv(GL_POLYGON_MODE, polygon);
-  ExpectEnum(&leaks, "GL_POLYGON_MODE", polygon[0], GL_FILL);
+  ExpectEnum(leaks, "GL_POLYGON_MODE", polygon[0], GL_FILL);
   for (const NamedEnum& cap : kDisabledCaps)
-    if (glIsEnabled(cap.value)) leaks.push_back(std::string(cap.name) + " is enabled (expected disabled)");
-  ExpectEnum(&leaks, "GL_FRONT_FACE", GetInt(GL_FRONT_FACE), GL_CCW);
-  ExpectEnum(&leaks, "GL_BLEND_EQUATION_RGB", GetInt(GL_BLEND_EQUATION_RGB), GL_FUNC_ADD);
-  ExpectEnum(&leaks, "GL_BLEND_EQUATION_ALPHA", GetInt(GL_BLEND_EQUATION_ALPHA), GL_FUNC_ADD);
-  ExpectEnum(&leaks, "GL_BLEND_SRC_RGB", GetInt(GL_BLEND_SRC_RGB), GL_ONE);
-  ExpectEnum(&leaks, "GL_BLEND_SRC_ALPHA", GetInt(GL_BLEND_SRC_ALPHA), GL_ONE);
-  ExpectEnum(&leaks, "GL_BLEND_DST_RGB", GetInt(GL_BLEND_DST_RGB), GL_ZERO);
-  ExpectEnum(&leaks, "GL_BLEND_DST_ALPHA", GetInt(GL_BLEND_DST_ALPHA), GL_ZERO);
-  ExpectEnum(&leaks, "GL_DEPTH_FUNC", GetInt(GL_DEPTH_FUNC), GL_LESS);
+    if (glIsEnabled(cap.value)) leaks->push_back(std::string(cap.name) + " is enabled (expected disabled)");
+  ExpectEnum(leaks, "GL_FRONT_FACE", GetInt(GL_FRONT_FACE), GL_CCW);
+  ExpectEnum(leaks, "GL_BLEND_EQUATION_RGB", GetInt(GL_BLEND_EQUATION_RGB), GL_FUNC_ADD);
+  ExpectEnum(leaks, "GL_BLEND_EQUATION_ALPHA", GetInt(GL_BLEND_EQUATION_ALPHA), GL_FUNC_ADD);
+  ExpectEnum(leaks, "GL_BLEND_SRC_RGB", GetInt(GL_BLEND_SRC_RGB), GL_ONE);
+  ExpectEnum(leaks, "GL_BLEND_SRC_ALPHA", GetInt(GL_BLEND_SRC_ALPHA), GL_ONE);
+  ExpectEnum(leaks, "GL_BLEND_DST_RGB", GetInt(GL_BLEND_DST_RGB), GL_ZERO);
+  ExpectEnum(leaks, "GL_BLEND_DST_ALPHA", GetInt(GL_BLEND_DST_ALPHA), GL_ZERO);
+  ExpectEnum(leaks, "GL_DEPTH_FUNC", GetInt(GL_DEPTH_FUNC), GL_LESS);
   GLboolean depthMask = GL_TRUE;
   glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-  if (!depthMask) leaks.push_back("GL_DEPTH_WRITEMASK is off (expected on)");
+  if (!depthMask) leaks->push_back("GL_DEPTH_WRITEMASK is off (expected on)");
   GLboolean colourMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
   glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
   if (!colourMask[0] || !colourMask[1] || !colourMask[2] || !colourMask[3])
-    leaks.push_back("GL_COLOR_WRITEMASK does not write every channel (expected all four)");
+    leaks->push_back("GL_COLOR_WRITEMASK does not write every channel (expected all four)");
+}
 
+std::string ViewportText(const GLint* v) {
+  return std::to_string(v[0]) + "," + std::to_string(v[1]) + " " + std::to_string(v[2]) + "x" + std::to_string(v[3]);
+}
+
+void CheckHostTarget(const HostGLState& expected, std::vector<std::string>* leaks) {
   const GLint draw = GetInt(GL_DRAW_FRAMEBUFFER_BINDING), read = GetInt(GL_READ_FRAMEBUFFER_BINDING);
   if (draw != static_cast<GLint>(expected.framebuffer))
-    leaks.push_back("draw framebuffer " + std::to_string(draw) + " is bound (expected the host's, " +
-                    std::to_string(expected.framebuffer) + ")");
+    leaks->push_back("draw framebuffer " + std::to_string(draw) + " is bound (expected the host's, " +
+                     std::to_string(expected.framebuffer) + ")");
   if (read != static_cast<GLint>(expected.framebuffer))
-    leaks.push_back("read framebuffer " + std::to_string(read) + " is bound (expected the host's, " +
-                    std::to_string(expected.framebuffer) + ")");
+    leaks->push_back("read framebuffer " + std::to_string(read) + " is bound (expected the host's, " +
+                     std::to_string(expected.framebuffer) + ")");
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);
   if (viewport[0] != expected.viewport[0] || viewport[1] != expected.viewport[1] ||
-      viewport[2] != expected.viewport[2] || viewport[3] != expected.viewport[3]) {
-    leaks.push_back("GL_VIEWPORT is " + std::to_string(viewport[0]) + "," + std::to_string(viewport[1]) + " " +
-                    std::to_string(viewport[2]) + "x" + std::to_string(viewport[3]) + " (expected the host's " +
-                    std::to_string(expected.viewport[0]) + "," + std::to_string(expected.viewport[1]) + " " +
-                    std::to_string(expected.viewport[2]) + "x" + std::to_string(expected.viewport[3]) + ")");
-  }
+      viewport[2] != expected.viewport[2] || viewport[3] != expected.viewport[3])
+    leaks->push_back("GL_VIEWPORT is " + ViewportText(viewport) + " (expected the host's " +
+                     ViewportText(expected.viewport) + ")");
+}
+
+}  // namespace
+
+std::vector<std::string> CheckHostState(const HostGLState& expected) {
+  std::vector<std::string> leaks;
+  CheckPendingErrors(&leaks);
+  CheckObjectBindings(&leaks);
+  CheckTextureUnits(&leaks);
+  CheckRasterState(&leaks);
+  CheckHostTarget(expected, &leaks);
   // Queries above must not have left errors of their own.
   while (glGetError() != GL_NO_ERROR) {
   }

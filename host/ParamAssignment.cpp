@@ -68,6 +68,73 @@ bool SplitAssignment(const std::string& assignment, std::string* name, std::stri
   return !name->empty();
 }
 
+namespace {
+
+// An option by its label, or by its value (which for most plugins is its position).
+bool ResolveOption(const ParamInfo& p, const std::string& value, const std::string& v, ParamValue* result,
+                   std::string* error) {
+  const std::string key = Normalise(v);
+  for (const ParamElement& e : p.elements)
+    if (Normalise(e.label) == key) {
+      result->value = e.value;
+      result->shown = e.label;
+      return true;
+    }
+  float number = 0.0f;
+  if (ParseNumber(v, &number))
+    for (const ParamElement& e : p.elements)
+      if (e.value == number) {
+        result->value = e.value;
+        result->shown = e.label;
+        return true;
+      }
+  std::string labels;
+  for (const ParamElement& e : p.elements) labels += (labels.empty() ? "" : ", ") + e.label;
+  *error = p.name + ": '" + value + "' is not one of its options (" + labels + ")";
+  return false;
+}
+
+bool ResolveSwitch(const ParamInfo& p, const std::string& value, const std::string& v, ParamValue* result,
+                   std::string* error) {
+  const std::string key = Normalise(v);
+  if (key == "1" || key == "on" || key == "true" || key == "yes") {
+    result->value = 1.0f;
+  } else if (key == "0" || key == "off" || key == "false" || key == "no") {
+    result->value = 0.0f;
+  } else {
+    *error = p.name + ": '" + value + "' is not on or off";
+    return false;
+  }
+  result->shown = result->value != 0.0f ? "on" : "off";
+  return true;
+}
+
+// A number inside the parameter's range (0 to 1 for types without one), whole for
+// integer parameters.
+bool ResolveNumber(const ParamInfo& p, const std::string& value, const std::string& v, ParamValue* result,
+                   std::string* error) {
+  float number = 0.0f;
+  if (!ParseNumber(v, &number)) {
+    *error = p.name + ": '" + value + "' is not a number";
+    return false;
+  }
+  const bool ranged = p.type == ffgl::FF_TYPE_STANDARD || p.type == ffgl::FF_TYPE_INTEGER;
+  const float lo = ranged ? p.min : 0.0f, hi = ranged ? p.max : 1.0f;
+  if (number < lo || number > hi) {
+    *error = p.name + ": " + Number(number) + " is outside its range " + Number(lo) + " to " + Number(hi);
+    return false;
+  }
+  if (p.type == ffgl::FF_TYPE_INTEGER && number != std::floor(number)) {
+    *error = p.name + ": " + Number(number) + " is not a whole number";
+    return false;
+  }
+  result->value = number;
+  result->shown = Number(number);
+  return true;
+}
+
+}  // namespace
+
 bool ResolveParam(const std::vector<ParamInfo>& params, const std::string& name, const std::string& value,
                   ParamValue* out, std::string* error) {
   const ParamInfo* p = FindParam(params, name, error);
@@ -76,75 +143,23 @@ bool ResolveParam(const std::vector<ParamInfo>& params, const std::string& name,
   result.index = p->index;
   result.name = p->name;
   const std::string v = Trim(value);
-
+  bool ok = true;
   if (p->IsText()) {
     result.isText = true;
     result.text = value;
     result.shown = value;
   } else if (p->IsOption()) {
-    const std::string key = Normalise(v);
-    bool matched = false;
-    for (const ParamElement& e : p->elements) {
-      if (Normalise(e.label) == key) {
-        result.value = e.value;
-        result.shown = e.label;
-        matched = true;
-        break;
-      }
-    }
-    float number = 0.0f;
-    if (!matched && ParseNumber(v, &number)) {
-      // A number is an entry's value (which for most plugins is its position).
-      for (const ParamElement& e : p->elements) {
-        if (e.value == number) {
-          result.value = e.value;
-          result.shown = e.label;
-          matched = true;
-          break;
-        }
-      }
-    }
-    if (!matched) {
-      std::string labels;
-      for (const ParamElement& e : p->elements) labels += (labels.empty() ? "" : ", ") + e.label;
-      *error = p->name + ": '" + value + "' is not one of its options (" + labels + ")";
-      return false;
-    }
+    ok = ResolveOption(*p, value, v, &result, error);
   } else if (p->type == ffgl::FF_TYPE_BOOLEAN || p->type == ffgl::FF_TYPE_EVENT) {
-    const std::string key = Normalise(v);
-    if (key == "1" || key == "on" || key == "true" || key == "yes") {
-      result.value = 1.0f;
-    } else if (key == "0" || key == "off" || key == "false" || key == "no") {
-      result.value = 0.0f;
-    } else {
-      *error = p->name + ": '" + value + "' is not on or off";
-      return false;
-    }
-    result.shown = result.value != 0.0f ? "on" : "off";
+    ok = ResolveSwitch(*p, value, v, &result, error);
   } else if (p->type == ffgl::FF_TYPE_BUFFER) {
     *error = p->name + ": a buffer parameter cannot be set from the command line";
-    return false;
+    ok = false;
   } else {
-    float number = 0.0f;
-    if (!ParseNumber(v, &number)) {
-      *error = p->name + ": '" + value + "' is not a number";
-      return false;
-    }
-    const bool ranged = p->type == ffgl::FF_TYPE_STANDARD || p->type == ffgl::FF_TYPE_INTEGER;
-    const float lo = ranged ? p->min : 0.0f, hi = ranged ? p->max : 1.0f;
-    if (number < lo || number > hi) {
-      *error = p->name + ": " + Number(number) + " is outside its range " + Number(lo) + " to " + Number(hi);
-      return false;
-    }
-    if (p->type == ffgl::FF_TYPE_INTEGER && number != std::floor(number)) {
-      *error = p->name + ": " + Number(number) + " is not a whole number";
-      return false;
-    }
-    result.value = number;
-    result.shown = Number(number);
+    ok = ResolveNumber(*p, value, v, &result, error);
   }
-  *out = result;
-  return true;
+  if (ok) *out = result;
+  return ok;
 }
 
 }  // namespace vexhost

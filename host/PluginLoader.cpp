@@ -163,6 +163,12 @@ bool PluginLoader::Load(const std::string& path, std::string* error) {
 }
 
 bool PluginLoader::Describe(std::string* error) {
+  if (!ReadIdentity(error)) return false;
+  ReadExtendedInfoAndCaps();
+  return ReadParameters(error);
+}
+
+bool PluginLoader::ReadIdentity(std::string* error) {
   const std::string& path = info_.path;
   if (CallInt(ffgl::FF_INITIALISE_V2, 0, nullptr).UIntValue != FF_SUCCESS) {
     *error = path + ": the plugin failed to initialise (code 34); not an FFGL 2 plugin?";
@@ -187,6 +193,10 @@ bool PluginLoader::Describe(std::string* error) {
     *error = path + ": '" + info_.name + "' is a " + PluginTypeName(info_.type) + " plugin, not an effect";
     return false;
   }
+  return true;
+}
+
+void PluginLoader::ReadExtendedInfoAndCaps() {
   const auto* extended =
       static_cast<const ffgl::PluginExtendedInfoStruct*>(CallInt(ffgl::FF_GET_EXTENDED_INFO, 0, nullptr).PointerValue);
   if (!IsFailPointer(extended)) {
@@ -200,7 +210,10 @@ bool PluginLoader::Describe(std::string* error) {
   info_.maxInputs = CallInt(ffgl::FF_GET_PLUGIN_CAPS, ffgl::FF_CAP_MAX_INPUT_FRAMES, nullptr).UIntValue;
   info_.topLeftCapable =
       CallInt(ffgl::FF_GET_PLUGIN_CAPS, ffgl::FF_CAP_TOP_LEFT_TEXTURE_ORIENTATION, nullptr).UIntValue == 1;
+}
 
+bool PluginLoader::ReadParameters(std::string* error) {
+  const std::string& path = info_.path;
   const uint32_t count = CallInt(ffgl::FF_GET_NUM_PARAMETERS, 0, nullptr).UIntValue;
   if (count == FF_FAIL) {
     *error = path + ": the plugin cannot say how many parameters it has (code 4)";
@@ -211,45 +224,50 @@ bool PluginLoader::Describe(std::string* error) {
              std::to_string(kMaxParams);
     return false;
   }
-  for (uint32_t i = 0; i < count; ++i) {
-    ParamInfo p;
-    p.index = i;
-    p.name = SafeText(static_cast<const char*>(CallInt(ffgl::FF_GET_PARAMETER_NAME, i, nullptr).PointerValue));
-    if (p.name.empty()) p.name = "Param" + std::to_string(i);
-    p.type = CallInt(ffgl::FF_GET_PARAMETER_TYPE, i, nullptr).UIntValue;
-    const FFMixed def = CallInt(ffgl::FF_GET_PARAMETER_DEFAULT, i, nullptr);
-    if (p.IsText()) {
-      p.defaultText = SafeText(static_cast<const char*>(def.PointerValue));
-    } else {
-      p.defaultValue = AsFloat(def.UIntValue);
-    }
-    if (p.type == ffgl::FF_TYPE_STANDARD || p.type == ffgl::FF_TYPE_INTEGER) {
-      ffgl::GetRangeStruct range{i, {0.0f, 1.0f}};
-      if (CallPtr(ffgl::FF_GET_RANGE, &range, nullptr).UIntValue == FF_SUCCESS) {
-        p.min = range.range.min;
-        p.max = range.range.max;
-      }
-    }
-    char group[64] = {};
-    ffgl::GetStringStruct groupRequest{i, group, sizeof group - 1};
-    if (CallPtr(ffgl::FF_GET_PARAMETER_GROUP, &groupRequest, nullptr).UIntValue == FF_SUCCESS)
-      p.group = FixedText(group, sizeof group - 1);
-    p.visible = CallInt(ffgl::FF_GET_PARAMETER_VISIBILITY, i, nullptr).UIntValue != 0;
-    if (p.IsOption()) {
-      const uint32_t elements = CallInt(ffgl::FF_GET_NUM_PARAMETER_ELEMENTS, i, nullptr).UIntValue;
-      if (elements != FF_FAIL) {
-        for (uint32_t e = 0; e < elements && e < kMaxElements; ++e) {
-          ffgl::GetListElementStruct which{i, e};
-          ParamElement element;
-          element.label = SafeText(static_cast<const char*>(CallPtr(ffgl::FF_GET_PARAM_ELEMENT_NAME, &which, nullptr).PointerValue));
-          element.value = AsFloat(CallPtr(ffgl::FF_GET_PARAM_ELEMENT_VALUE, &which, nullptr).UIntValue);
-          p.elements.push_back(element);
-        }
-      }
-    }
-    info_.params.push_back(std::move(p));
-  }
+  for (uint32_t i = 0; i < count; ++i) info_.params.push_back(ReadParameter(i));
   return true;
+}
+
+ParamInfo PluginLoader::ReadParameter(uint32_t i) const {
+  ParamInfo p;
+  p.index = i;
+  p.name = SafeText(static_cast<const char*>(CallInt(ffgl::FF_GET_PARAMETER_NAME, i, nullptr).PointerValue));
+  if (p.name.empty()) p.name = "Param" + std::to_string(i);
+  p.type = CallInt(ffgl::FF_GET_PARAMETER_TYPE, i, nullptr).UIntValue;
+  const FFMixed def = CallInt(ffgl::FF_GET_PARAMETER_DEFAULT, i, nullptr);
+  if (p.IsText()) {
+    p.defaultText = SafeText(static_cast<const char*>(def.PointerValue));
+  } else {
+    p.defaultValue = AsFloat(def.UIntValue);
+  }
+  if (p.type == ffgl::FF_TYPE_STANDARD || p.type == ffgl::FF_TYPE_INTEGER) {
+    ffgl::GetRangeStruct range{i, {0.0f, 1.0f}};
+    if (CallPtr(ffgl::FF_GET_RANGE, &range, nullptr).UIntValue == FF_SUCCESS) {
+      p.min = range.range.min;
+      p.max = range.range.max;
+    }
+  }
+  char group[64] = {};
+  ffgl::GetStringStruct groupRequest{i, group, sizeof group - 1};
+  if (CallPtr(ffgl::FF_GET_PARAMETER_GROUP, &groupRequest, nullptr).UIntValue == FF_SUCCESS)
+    p.group = FixedText(group, sizeof group - 1);
+  p.visible = CallInt(ffgl::FF_GET_PARAMETER_VISIBILITY, i, nullptr).UIntValue != 0;
+  if (p.IsOption()) p.elements = ReadOptionElements(i);
+  return p;
+}
+
+std::vector<ParamElement> PluginLoader::ReadOptionElements(uint32_t i) const {
+  std::vector<ParamElement> elements;
+  const uint32_t count = CallInt(ffgl::FF_GET_NUM_PARAMETER_ELEMENTS, i, nullptr).UIntValue;
+  if (count == FF_FAIL) return elements;
+  for (uint32_t e = 0; e < count && e < kMaxElements; ++e) {
+    ffgl::GetListElementStruct which{i, e};
+    ParamElement element;
+    element.label = SafeText(static_cast<const char*>(CallPtr(ffgl::FF_GET_PARAM_ELEMENT_NAME, &which, nullptr).PointerValue));
+    element.value = AsFloat(CallPtr(ffgl::FF_GET_PARAM_ELEMENT_VALUE, &which, nullptr).UIntValue);
+    elements.push_back(element);
+  }
+  return elements;
 }
 
 void PluginLoader::Unload() {

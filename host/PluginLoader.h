@@ -97,7 +97,13 @@ class PluginLoader {
   static void SetLogSink(LogSink sink);
 
  private:
+  // Reads what Load reports about the plugin, in the order a host asks.
   bool Describe(std::string* error);
+  bool ReadIdentity(std::string* error);
+  void ReadExtendedInfoAndCaps();
+  bool ReadParameters(std::string* error);
+  ParamInfo ReadParameter(uint32_t index) const;
+  std::vector<ParamElement> ReadOptionElements(uint32_t index) const;
 
   void* handle_ = nullptr;
   ffgl::PlugMainFunc plugMain_ = nullptr;

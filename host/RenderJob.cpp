@@ -35,8 +35,21 @@ class RenderJob {
   void Close() { session_.Close(); }
 
  private:
+  // What one clip rendered: its frame count and the tiles its sheet rows show.
+  struct ClipFrames {
+    int count = 0;
+    std::vector<std::pair<Image, int>> inputTiles;
+    std::vector<std::pair<Image, int>> outputTiles;
+  };
+
   JobResult Prepare();
   JobResult RenderClip(const Clip& clip, size_t clipIndex);
+  JobResult ResolveClipSettings(ffgl::FFInstanceID instance);
+  JobResult OpenClipFolder(const Clip& clip, std::unique_ptr<PngSequenceSink>* pngs);
+  JobResult RenderClipFrames(size_t clipIndex, ffgl::FFInstanceID instance, PngSequenceSink* pngs,
+                             ClipFrames* frames);
+  void AddSheetRows(const Clip& clip, size_t clipIndex, const ClipFrames& frames);
+  void NoteWritten(size_t clipIndex, const PngSequenceSink* pngs, int frameCount);
 
   const HostOptions& o_;
   HostSession session_;
@@ -128,42 +141,54 @@ JobResult RenderJob::RenderClip(const Clip& clip, size_t clipIndex) {
   ffgl::FFInstanceID instance = nullptr;
   JobResult r = session_.Instantiate(plugin, &instance);
   if (r.code) return r;
-  if (clipIndex == 0) {
-    // Display names need an instance (code 51); with them, every setting of every
-    // clip is checked before the first frame is rendered.
-    plugin->ReadDisplayNames(instance);
-    std::vector<Assignment> common = o_.sets;
-    std::vector<ParamValue> commonValues;
-    if (r = ResolveSettings(plugin->Info(), common, &commonValues); r.code) return r;
-    for (size_t i = 0; i < clips_.size(); ++i) {
-      std::vector<ParamValue> own;
-      if (!o_.variants.empty())
-        if (r = ResolveSettings(plugin->Info(), o_.variants[i].settings, &own); r.code) return r;
-      clips_[i].values = commonValues;
-      clips_[i].values.insert(clips_[i].values.end(), own.begin(), own.end());
-    }
-  }
+  if (clipIndex == 0)
+    if (r = ResolveClipSettings(instance); r.code) return r;
   if (r = session_.Apply(plugin, instance, clips_[clipIndex].values); r.code) return r;
-
   std::unique_ptr<PngSequenceSink> pngs;
+  if (r = OpenClipFolder(clip, &pngs); r.code) return r;
+
+  ClipFrames frames;
+  if (r = RenderClipFrames(clipIndex, instance, pngs.get(), &frames); r.code) return r;
+  if (frames.count == 0) return JobResult::Fail(kExitFailure, source.Describe() + ": the input has no frames");
+  session_.Deinstantiate(plugin, instance);
+  AddSheetRows(clip, clipIndex, frames);
+  NoteWritten(clipIndex, pngs.get(), frames.count);
+  return JobResult::Ok();
+}
+
+JobResult RenderJob::ResolveClipSettings(ffgl::FFInstanceID instance) {
+  // Display names need an instance (code 51); with them, every setting of every
+  // clip is checked before the first frame is rendered.
+  PluginLoader* plugin = &session_.plugin;
+  plugin->ReadDisplayNames(instance);
+  std::vector<ParamValue> commonValues;
+  JobResult r = ResolveSettings(plugin->Info(), o_.sets, &commonValues);
+  if (r.code) return r;
+  for (size_t i = 0; i < clips_.size(); ++i) {
+    std::vector<ParamValue> own;
+    if (!o_.variants.empty())
+      if (r = ResolveSettings(plugin->Info(), o_.variants[i].settings, &own); r.code) return r;
+    clips_[i].values = commonValues;
+    clips_[i].values.insert(clips_[i].values.end(), own.begin(), own.end());
+  }
+  return JobResult::Ok();
+}
+
+JobResult RenderJob::OpenClipFolder(const Clip& clip, std::unique_ptr<PngSequenceSink>* pngs) {
+  if (o_.out.empty() || o_.RawOut()) return JobResult::Ok();
+  std::string folder = o_.out;
+  if (!clip.folder.empty()) folder += (folder.back() == '/' ? "" : "/") + clip.folder;
+  *pngs = std::make_unique<PngSequenceSink>(folder, o_.background);
   std::string error;
-  if (!o_.out.empty() && !o_.RawOut()) {
-    std::string folder = o_.out;
-    if (!clip.folder.empty()) folder += (folder.back() == '/' ? "" : "/") + clip.folder;
-    pngs = std::make_unique<PngSequenceSink>(folder, o_.background);
-    if (!pngs->Open(&error)) return JobResult::Fail(kExitFailure, error);
-  }
+  if (!(*pngs)->Open(&error)) return JobResult::Fail(kExitFailure, error);
+  return JobResult::Ok();
+}
 
-  std::string rowLabel = clip.label;
-  if (rowLabel.empty()) {
-    rowLabel = plugin->Info().name;
-    for (const ParamValue& v : clips_[clipIndex].values) rowLabel += " " + v.name + "=" + v.shown;
-  }
-  std::vector<std::pair<Image, int>> inputTiles;
-  std::vector<std::pair<Image, int>> outputTiles;
-
-  int frame = 0;
-  for (; input_.frameCount < 0 || frame < input_.frameCount; ++frame) {
+JobResult RenderJob::RenderClipFrames(size_t clipIndex, ffgl::FFInstanceID instance, PngSequenceSink* pngs,
+                                      ClipFrames* frames) {
+  FrameSource& source = *input_.source;
+  std::string error;
+  for (int& frame = frames->count; input_.frameCount < 0 || frame < input_.frameCount; ++frame) {
     if (Interrupted()) return JobResult::Fail(kExitInterrupted, "interrupted");
     Image in;
     if (!source.Next(&in, &error)) {
@@ -171,35 +196,41 @@ JobResult RenderJob::RenderClip(const Clip& clip, size_t clipIndex) {
       break;
     }
     if (!session_.runner.UploadInput(in, &error)) return JobResult::Fail(kExitFailure, error);
-    if (r = session_.RunFrame(plugin, instance, frame, o_.fps, o_.bpm); r.code) return r;
+    if (JobResult r = session_.RunFrame(&session_.plugin, instance, frame, o_.fps, o_.bpm); r.code) return r;
     const Image out = session_.runner.ReadOutput();
     if (pngs && !pngs->Write(frame, out, &error)) return JobResult::Fail(kExitFailure, error);
     if (raw_ && !raw_->Write(frame, out, &error)) return JobResult::Fail(kExitFailure, error);
     if (sheet_ && sheetFrames_.count(frame)) {
-      if (clipIndex == 0) inputTiles.emplace_back(Premultiply(in), frame);
-      outputTiles.emplace_back(out, frame);
+      if (clipIndex == 0) frames->inputTiles.emplace_back(Premultiply(in), frame);
+      frames->outputTiles.emplace_back(out, frame);
     }
     ++framesDone_;
     if (progress_) progress_->Update(framesDone_);
   }
-  if (frame == 0) return JobResult::Fail(kExitFailure, source.Describe() + ": the input has no frames");
-  session_.Deinstantiate(plugin, instance);
-
-  if (sheet_) {
-    if (clipIndex == 0) {
-      sheet_->BeginRow("input: " + source.Describe());
-      for (auto& [image, index] : inputTiles) sheet_->AddTile(image, "#" + std::to_string(index));
-    }
-    sheet_->BeginRow(rowLabel);
-    for (auto& [image, index] : outputTiles) sheet_->AddTile(image, "#" + std::to_string(index));
-  }
-  if (pngs)
-    written_.push_back(std::to_string(pngs->Written()) + " frames of " + SizeText(input_.width, input_.height) +
-                       " to " + pngs->Folder() + "/");
-  if (raw_ && clipIndex + 1 == clips_.size())
-    written_.push_back(std::to_string(frame) + " raw frames of " + SizeText(input_.width, input_.height) +
-                       " to standard output");
   return JobResult::Ok();
+}
+
+void RenderJob::AddSheetRows(const Clip& clip, size_t clipIndex, const ClipFrames& frames) {
+  if (!sheet_) return;
+  if (clipIndex == 0) {
+    sheet_->BeginRow("input: " + input_.source->Describe());
+    for (auto& [image, index] : frames.inputTiles) sheet_->AddTile(image, "#" + std::to_string(index));
+  }
+  std::string rowLabel = clip.label;
+  if (rowLabel.empty()) {
+    rowLabel = session_.plugin.Info().name;
+    for (const ParamValue& v : clips_[clipIndex].values) rowLabel += " " + v.name + "=" + v.shown;
+  }
+  sheet_->BeginRow(rowLabel);
+  for (auto& [image, index] : frames.outputTiles) sheet_->AddTile(image, "#" + std::to_string(index));
+}
+
+void RenderJob::NoteWritten(size_t clipIndex, const PngSequenceSink* pngs, int frameCount) {
+  const std::string size = SizeText(input_.width, input_.height);
+  if (pngs)
+    written_.push_back(std::to_string(pngs->Written()) + " frames of " + size + " to " + pngs->Folder() + "/");
+  if (raw_ && clipIndex + 1 == clips_.size())
+    written_.push_back(std::to_string(frameCount) + " raw frames of " + size + " to standard output");
 }
 
 }  // namespace

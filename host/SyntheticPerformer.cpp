@@ -44,7 +44,13 @@ struct Pose {
   Vec headCentre, up, side;
 };
 
-Pose MakePose(double aspect, double t) {
+// Where the body stands and leans at time t, and how it bounces on the beat.
+struct Stance {
+  Vec hip, neck, head, up, side, down;
+  double from, to, travel, beat;
+};
+
+Stance MakeStance(double aspect, double t) {
   // The dancer hops between marks on the floor: a quick move of a third of a second,
   // then it stands and dances on the spot. The sudden starts and stops are what make
   // inertia (lag and overshoot) and motion trails visible.
@@ -54,72 +60,84 @@ Pose MakePose(double aspect, double t) {
   const double f = t / period - cycle;
   const long long k = static_cast<long long>(cycle);
   const int n = 6;
-  const double from = kMarks[((k % n) + n) % n];
-  const double to = kMarks[(((k + 1) % n) + n) % n];
+  Stance s;
+  s.from = kMarks[((k % n) + n) % n];
+  s.to = kMarks[(((k + 1) % n) + n) % n];
   const double move = Smoothstep(0.0, 0.3, f);
-  const double cx = aspect * (from + (to - from) * move) + 0.02 * std::sin(2.0 * kPi * t);
+  const double cx = aspect * (s.from + (s.to - s.from) * move) + 0.02 * std::sin(2.0 * kPi * t);
   // Leans into the move while it travels.
-  const double travel = Smoothstep(0.0, 0.15, f) * (1.0 - Smoothstep(0.15, 0.3, f));
-  const double lean = 1.2 * (to - from) * travel;
+  s.travel = Smoothstep(0.0, 0.15, f) * (1.0 - Smoothstep(0.15, 0.3, f));
+  const double lean = 1.2 * (s.to - s.from) * s.travel;
 
-  const double beat = 2.0 * kPi * t;  // two bounces per second, 120 bpm
-  const double hipY = 0.60 - 0.035 * std::fabs(std::sin(beat));
-  const double tilt = 0.12 * std::sin(0.5 * beat) + lean;
-  const Vec up{std::sin(tilt), -std::cos(tilt)};
-  const Vec side{std::cos(tilt), std::sin(tilt)};
-  const Vec down = up * -1.0;
+  s.beat = 2.0 * kPi * t;  // two bounces per second, 120 bpm
+  const double hipY = 0.60 - 0.035 * std::fabs(std::sin(s.beat));
+  const double tilt = 0.12 * std::sin(0.5 * s.beat) + lean;
+  s.up = {std::sin(tilt), -std::cos(tilt)};
+  s.side = {std::cos(tilt), std::sin(tilt)};
+  s.down = s.up * -1.0;
+  s.hip = {cx, hipY};
+  s.neck = s.hip + s.up * 0.26;
+  s.head = s.neck + s.up * 0.085 + s.side * (0.012 * std::sin(2.0 * s.beat));
+  return s;
+}
 
-  const Vec hip{cx, hipY};
-  const Vec neck = hip + up * 0.26;
-  const Vec head = neck + up * 0.085 + side * (0.012 * std::sin(2.0 * beat));
-
-  Pose pose;
-  pose.headCentre = head;
-  pose.up = up;
-  pose.side = side;
-  auto& parts = pose.parts;
-
-  // The scarf hangs from the neck and trails away from the direction of travel;
-  // half transparent, it gives the alpha channel values between 0 and 1.
-  const double trail = (to > from ? -1.0 : 1.0) * (0.12 + 0.10 * travel);
-  const Vec scarf1 = neck + side * (trail * 0.6) + down * 0.06 + up * (0.015 * std::sin(1.5 * beat));
-  const Vec scarf2 = neck + side * trail + down * (0.17 + 0.03 * std::sin(beat + 1.0));
-  parts.push_back({neck + down * 0.01, scarf1, 0.03, Material::Scarf, 0.55});
+// The scarf hangs from the neck and trails away from the direction of travel; half
+// transparent, it gives the alpha channel values between 0 and 1.
+void AddScarf(const Stance& s, std::vector<Part>& parts) {
+  const double trail = (s.to > s.from ? -1.0 : 1.0) * (0.12 + 0.10 * s.travel);
+  const Vec scarf1 = s.neck + s.side * (trail * 0.6) + s.down * 0.06 + s.up * (0.015 * std::sin(1.5 * s.beat));
+  const Vec scarf2 = s.neck + s.side * trail + s.down * (0.17 + 0.03 * std::sin(s.beat + 1.0));
+  parts.push_back({s.neck + s.down * 0.01, scarf1, 0.03, Material::Scarf, 0.55});
   parts.push_back({scarf1, scarf2, 0.026, Material::Scarf, 0.55});
+}
 
-  parts.push_back({hip + up * 0.07, neck + down * 0.04, 0.078, Material::Shirt, 1.0});
-  parts.push_back({hip - side * 0.04 + up * 0.01, hip + side * 0.04 + up * 0.01, 0.056, Material::Trousers, 1.0});
-
-  // Legs: the knees lift in turn on the beat.
-  for (int s = -1; s <= 1; s += 2) {
-    const Vec outward = side * static_cast<double>(s);
-    const double lift = std::max(0.0, s < 0 ? std::sin(beat) : -std::sin(beat));
+// Legs: the knees lift in turn on the beat.
+void AddLegs(const Stance& s, std::vector<Part>& parts) {
+  for (int side = -1; side <= 1; side += 2) {
+    const Vec outward = s.side * static_cast<double>(side);
+    const double lift = std::max(0.0, side < 0 ? std::sin(s.beat) : -std::sin(s.beat));
     const double thighAngle = 0.10 + 0.45 * lift;
     const double shinAngle = thighAngle - 0.9 * lift;
-    const Vec hipJoint = hip + outward * 0.045;
-    const Vec knee = hipJoint + (down * std::cos(thighAngle) + outward * std::sin(thighAngle)) * 0.17;
-    const Vec ankle = knee + (down * std::cos(shinAngle) + outward * std::sin(shinAngle)) * 0.17;
+    const Vec hipJoint = s.hip + outward * 0.045;
+    const Vec knee = hipJoint + (s.down * std::cos(thighAngle) + outward * std::sin(thighAngle)) * 0.17;
+    const Vec ankle = knee + (s.down * std::cos(shinAngle) + outward * std::sin(shinAngle)) * 0.17;
     parts.push_back({hipJoint, knee, 0.042, Material::Trousers, 1.0});
     parts.push_back({knee, ankle, 0.034, Material::Trousers, 1.0});
-    parts.push_back({ankle, ankle + outward * 0.045 + down * 0.01, 0.024, Material::Shoe, 1.0});
+    parts.push_back({ankle, ankle + outward * 0.045 + s.down * 0.01, 0.024, Material::Shoe, 1.0});
   }
+}
 
-  parts.push_back({neck, neck + up * 0.05, 0.026, Material::Skin, 1.0});
-  parts.push_back({head, head, 0.062, Material::Head, 1.0});
-
-  // Arms swing up and out, each on its own phase, elbows bending twice per swing.
-  for (int s = -1; s <= 1; s += 2) {
-    const Vec outward = side * static_cast<double>(s);
-    const double phase = s < 0 ? 0.0 : 2.0;
-    const double upper = (s < 0 ? 0.9 : 1.2) + (s < 0 ? 0.9 : 1.1) * std::sin(0.9 * beat + phase);
-    const double fore = upper + 0.4 + 0.5 * std::sin(1.8 * beat + phase);
-    const Vec shoulder = neck + outward * 0.08 + down * 0.02;
-    const Vec elbow = shoulder + (down * std::cos(upper) + outward * std::sin(upper)) * 0.13;
-    const Vec wrist = elbow + (down * std::cos(fore) + outward * std::sin(fore)) * 0.12;
+// Arms swing up and out, each on its own phase, elbows bending twice per swing.
+void AddArms(const Stance& s, std::vector<Part>& parts) {
+  for (int side = -1; side <= 1; side += 2) {
+    const Vec outward = s.side * static_cast<double>(side);
+    const double phase = side < 0 ? 0.0 : 2.0;
+    const double upper = (side < 0 ? 0.9 : 1.2) + (side < 0 ? 0.9 : 1.1) * std::sin(0.9 * s.beat + phase);
+    const double fore = upper + 0.4 + 0.5 * std::sin(1.8 * s.beat + phase);
+    const Vec shoulder = s.neck + outward * 0.08 + s.down * 0.02;
+    const Vec elbow = shoulder + (s.down * std::cos(upper) + outward * std::sin(upper)) * 0.13;
+    const Vec wrist = elbow + (s.down * std::cos(fore) + outward * std::sin(fore)) * 0.12;
     parts.push_back({shoulder, elbow, 0.03, Material::Shirt, 1.0});
     parts.push_back({elbow, wrist, 0.024, Material::Skin, 1.0});
     parts.push_back({wrist, wrist, 0.028, Material::Skin, 1.0});
   }
+}
+
+Pose MakePose(double aspect, double t) {
+  const Stance s = MakeStance(aspect, t);
+  Pose pose;
+  pose.headCentre = s.head;
+  pose.up = s.up;
+  pose.side = s.side;
+  auto& parts = pose.parts;
+  AddScarf(s, parts);
+  parts.push_back({s.hip + s.up * 0.07, s.neck + s.down * 0.04, 0.078, Material::Shirt, 1.0});
+  parts.push_back(
+      {s.hip - s.side * 0.04 + s.up * 0.01, s.hip + s.side * 0.04 + s.up * 0.01, 0.056, Material::Trousers, 1.0});
+  AddLegs(s, parts);
+  parts.push_back({s.neck, s.neck + s.up * 0.05, 0.026, Material::Skin, 1.0});
+  parts.push_back({s.head, s.head, 0.062, Material::Head, 1.0});
+  AddArms(s, parts);
   return pose;
 }
 
