@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <set>
 
 using namespace ffgl;
@@ -138,9 +139,11 @@ uint32_t Capability(uint32_t cap) {
   }
 }
 
-FFMixed DispatchUnchecked(uint32_t code, FFMixed input, FFInstanceID id) {
+// Codes about the plugin as a whole.
+std::optional<FFMixed> DispatchPluginCode(uint32_t code, FFMixed input, FFInstanceID id) {
   Registry& r = R();
   const uint32_t arg = input.UIntValue;  // integer arguments: the upper bytes may be garbage
+  (void)id;
   switch (code) {
     case FF_GET_INFO:
       return r.registered ? Pointer(&r.info) : FailPointer();
@@ -151,6 +154,37 @@ FFMixed DispatchUnchecked(uint32_t code, FFMixed input, FFInstanceID id) {
       return UInt(r.registered ? FF_SUCCESS : FF_FAIL);
     case FF_INITIALISE_V2:
       return UInt(r.registered ? FF_SUCCESS : FF_FAIL);
+    case FF_GET_PLUGIN_CAPS:
+      return UInt(Capability(arg));
+    case FF_GET_EXTENDED_INFO:
+      return r.registered ? Pointer(&r.extendedInfo) : FailPointer();
+    case FF_GET_PLUGIN_SHORT_NAME:
+      return Pointer(nullptr);  // this plugin has no short name
+    case FF_SET_PARAM_ELEMENT_VALUE:
+      return UInt(FF_FAIL);  // no buffer parameters
+    case FF_GET_THUMBNAIL: {
+      auto* thumb = static_cast<GetThumbnailStruct*>(input.PointerValue);
+      if (thumb) thumb->width = thumb->height = 0;
+      return UInt(FF_FAIL);  // no thumbnail
+    }
+    case FF_GET_NUM_FILE_PARAMETER_EXTENSIONS:
+    case FF_GET_NUM_PARAMETER_ELEMENT_SEPARATORS:
+      return UInt(0);
+    case FF_GET_FILE_PARAMETER_EXTENSION:
+      return Pointer(nullptr);
+    case FF_GET_PARAMETER_ELEMENT_SEPARATOR:
+      return UInt(FF_FAIL);
+    case FF_ENABLE_PLUGIN_CAP:
+      return UInt(FF_FAIL);  // top-left textures are not supported
+    default:
+      return std::nullopt;
+  }
+}
+
+// Codes that describe a parameter, answered by the query instance (or the instance named).
+std::optional<FFMixed> DispatchParamDescription(uint32_t code, FFMixed input, FFInstanceID id) {
+  const uint32_t arg = input.UIntValue;  // integer arguments: the upper bytes may be garbage
+  switch (code) {
     case FF_GET_NUM_PARAMETERS: {
       CFFGLPlugin* q = Query();
       return UInt(q ? q->GetNumParams() : FF_FAIL);
@@ -164,6 +198,59 @@ FFMixed DispatchUnchecked(uint32_t code, FFMixed input, FFInstanceID id) {
       auto value = q ? q->GetParamDefault(arg) : std::nullopt;
       return value ? Float(*value) : UInt(FF_FAIL);
     }
+    case FF_GET_PARAMETER_TYPE: {
+      CFFGLPlugin* q = Query();
+      return UInt(q ? q->GetParamType(arg) : FF_FAIL);
+    }
+    case FF_GET_NUM_PARAMETER_ELEMENTS: {
+      CFFGLPlugin* q = InstanceOrQuery(id);
+      return UInt(q ? q->GetNumParamElements(arg) : FF_FAIL);
+    }
+    case FF_GET_PARAMETER_USAGE: {
+      CFFGLPlugin* q = Query();
+      return UInt(q ? q->GetParamUsage(arg) : FF_FAIL);
+    }
+    case FF_GET_PARAM_ELEMENT_NAME: {
+      CFFGLPlugin* q = InstanceOrQuery(id);
+      auto* pair = static_cast<const GetListElementStruct*>(input.PointerValue);
+      if (!q || !pair) return Pointer(nullptr);
+      return Pointer(q->GetParamElementName(pair->ParameterNumber, pair->ElementNumber));
+    }
+    case FF_GET_PARAM_ELEMENT_VALUE: {
+      CFFGLPlugin* q = InstanceOrQuery(id);
+      auto* pair = static_cast<const GetListElementStruct*>(input.PointerValue);
+      if (!q || !pair) return UInt(FF_FAIL);
+      auto value = q->GetParamElementValue(pair->ParameterNumber, pair->ElementNumber);
+      return value ? Float(*value) : UInt(FF_FAIL);
+    }
+    case FF_GET_RANGE: {
+      CFFGLPlugin* q = Query();
+      auto* request = static_cast<GetRangeStruct*>(input.PointerValue);
+      if (!q || !request) return UInt(FF_FAIL);
+      auto range = q->GetParamRange(request->parameterNumber);
+      if (!range) return UInt(FF_FAIL);
+      request->range = *range;
+      return UInt(FF_SUCCESS);
+    }
+    case FF_GET_PARAMETER_VISIBILITY: {
+      CFFGLPlugin* q = InstanceOrQuery(id);
+      return UInt(q ? q->GetParamVisibility(arg) : FF_FAIL);
+    }
+    case FF_GET_PARAMETER_GROUP: {
+      CFFGLPlugin* q = Query();
+      auto* request = static_cast<GetStringStruct*>(input.PointerValue);
+      if (!q || !request) return UInt(FF_FAIL);
+      return CopyString(q->GetParamGroup(request->parameterNumber), request);
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+// Codes that read or write an instance's parameter values.
+std::optional<FFMixed> DispatchInstanceParam(uint32_t code, FFMixed input, FFInstanceID id) {
+  const uint32_t arg = input.UIntValue;  // integer arguments: the upper bytes may be garbage
+  switch (code) {
     case FF_GET_PARAMETER_DISPLAY: {
       CFFGLPlugin* p = Instance(id);
       if (!p) return FailPointer();
@@ -182,19 +269,33 @@ FFMixed DispatchUnchecked(uint32_t code, FFMixed input, FFInstanceID id) {
       if (!p || !p->IsValidParam(arg)) return UInt(FF_FAIL);
       return Float(p->GetFloatParameter(arg));
     }
-    case FF_GET_PLUGIN_CAPS:
-      return UInt(Capability(arg));
-    case FF_GET_EXTENDED_INFO:
-      return r.registered ? Pointer(&r.extendedInfo) : FailPointer();
-    case FF_GET_PARAMETER_TYPE: {
-      CFFGLPlugin* q = Query();
-      return UInt(q ? q->GetParamType(arg) : FF_FAIL);
-    }
     case FF_GET_IN_PARAMETER_STATUS: {
       CFFGLPlugin* p = Instance(id);
       if (!p || static_cast<int64_t>(arg) >= p->GetMaxInputs()) return UInt(FF_FAIL);
       return UInt(1);
     }
+    case FF_GET_PARAMETER_EVENTS: {
+      CFFGLPlugin* p = Instance(id);
+      auto* request = static_cast<GetParamEventsStruct*>(input.PointerValue);
+      if (!p || !request) return UInt(FF_FAIL);
+      return UInt(p->TakeParamEvents(request));
+    }
+    case FF_GET_PARAMETER_DISPLAY_NAME: {
+      CFFGLPlugin* p = Instance(id);
+      auto* request = static_cast<GetStringStruct*>(input.PointerValue);
+      if (!p || !request) return UInt(FF_FAIL);
+      return CopyString(p->GetParamDisplayName(request->parameterNumber), request);
+    }
+
+    default:
+      return std::nullopt;
+  }
+}
+
+// An instance's GL life, frames, clock and host information.
+std::optional<FFMixed> DispatchInstanceLifecycle(uint32_t code, FFMixed input, FFInstanceID id) {
+  const uint32_t arg = input.UIntValue;  // integer arguments: the upper bytes may be garbage
+  switch (code) {
     case FF_PROCESS_OPENGL:
       return ProcessOpenGL(Instance(id), static_cast<ProcessOpenGLStruct*>(input.PointerValue));
     case FF_INSTANTIATE_GL:
@@ -220,31 +321,6 @@ FFMixed DispatchUnchecked(uint32_t code, FFMixed input, FFInstanceID id) {
       if (!p || !viewport) return UInt(FF_FAIL);
       return UInt(p->Resize(viewport));
     }
-    case FF_GET_NUM_PARAMETER_ELEMENTS: {
-      CFFGLPlugin* q = InstanceOrQuery(id);
-      return UInt(q ? q->GetNumParamElements(arg) : FF_FAIL);
-    }
-    case FF_GET_PARAMETER_USAGE: {
-      CFFGLPlugin* q = Query();
-      return UInt(q ? q->GetParamUsage(arg) : FF_FAIL);
-    }
-    case FF_GET_PLUGIN_SHORT_NAME:
-      return Pointer(nullptr);  // this plugin has no short name
-    case FF_GET_PARAM_ELEMENT_NAME: {
-      CFFGLPlugin* q = InstanceOrQuery(id);
-      auto* pair = static_cast<const GetListElementStruct*>(input.PointerValue);
-      if (!q || !pair) return Pointer(nullptr);
-      return Pointer(q->GetParamElementName(pair->ParameterNumber, pair->ElementNumber));
-    }
-    case FF_GET_PARAM_ELEMENT_VALUE: {
-      CFFGLPlugin* q = InstanceOrQuery(id);
-      auto* pair = static_cast<const GetListElementStruct*>(input.PointerValue);
-      if (!q || !pair) return UInt(FF_FAIL);
-      auto value = q->GetParamElementValue(pair->ParameterNumber, pair->ElementNumber);
-      return value ? Float(*value) : UInt(FF_FAIL);
-    }
-    case FF_SET_PARAM_ELEMENT_VALUE:
-      return UInt(FF_FAIL);  // no buffer parameters
     case FF_SET_BEATINFO: {
       CFFGLPlugin* p = Instance(id);
       auto* beat = static_cast<const SetBeatinfoStruct*>(input.PointerValue);
@@ -265,55 +341,16 @@ FFMixed DispatchUnchecked(uint32_t code, FFMixed input, FFInstanceID id) {
       p->SetSampleRate(arg);
       return UInt(FF_SUCCESS);
     }
-    case FF_GET_RANGE: {
-      CFFGLPlugin* q = Query();
-      auto* request = static_cast<GetRangeStruct*>(input.PointerValue);
-      if (!q || !request) return UInt(FF_FAIL);
-      auto range = q->GetParamRange(request->parameterNumber);
-      if (!range) return UInt(FF_FAIL);
-      request->range = *range;
-      return UInt(FF_SUCCESS);
-    }
-    case FF_GET_THUMBNAIL: {
-      auto* thumb = static_cast<GetThumbnailStruct*>(input.PointerValue);
-      if (thumb) thumb->width = thumb->height = 0;
-      return UInt(FF_FAIL);  // no thumbnail
-    }
-    case FF_GET_NUM_FILE_PARAMETER_EXTENSIONS:
-    case FF_GET_NUM_PARAMETER_ELEMENT_SEPARATORS:
-      return UInt(0);
-    case FF_GET_FILE_PARAMETER_EXTENSION:
-      return Pointer(nullptr);
-    case FF_GET_PARAMETER_VISIBILITY: {
-      CFFGLPlugin* q = InstanceOrQuery(id);
-      return UInt(q ? q->GetParamVisibility(arg) : FF_FAIL);
-    }
-    case FF_GET_PARAMETER_EVENTS: {
-      CFFGLPlugin* p = Instance(id);
-      auto* request = static_cast<GetParamEventsStruct*>(input.PointerValue);
-      if (!p || !request) return UInt(FF_FAIL);
-      return UInt(p->TakeParamEvents(request));
-    }
-    case FF_GET_PARAMETER_ELEMENT_SEPARATOR:
-      return UInt(FF_FAIL);
-    case FF_ENABLE_PLUGIN_CAP:
-      return UInt(FF_FAIL);  // top-left textures are not supported
-    case FF_GET_PARAMETER_GROUP: {
-      CFFGLPlugin* q = Query();
-      auto* request = static_cast<GetStringStruct*>(input.PointerValue);
-      if (!q || !request) return UInt(FF_FAIL);
-      return CopyString(q->GetParamGroup(request->parameterNumber), request);
-    }
-    case FF_GET_PARAMETER_DISPLAY_NAME: {
-      CFFGLPlugin* p = Instance(id);
-      auto* request = static_cast<GetStringStruct*>(input.PointerValue);
-      if (!p || !request) return UInt(FF_FAIL);
-      return CopyString(p->GetParamDisplayName(request->parameterNumber), request);
-    }
     default:
-      // Code 1 (FFGL 1.x initialise), the retired CPU codes and every unknown code.
-      return UInt(FF_FAIL);
+      return std::nullopt;
   }
+}
+
+FFMixed DispatchUnchecked(uint32_t code, FFMixed input, FFInstanceID id) {
+  for (auto dispatch : {DispatchPluginCode, DispatchParamDescription, DispatchInstanceParam, DispatchInstanceLifecycle})
+    if (std::optional<FFMixed> answer = dispatch(code, input, id)) return *answer;
+  // Code 1 (FFGL 1.x initialise), the retired CPU codes and every unknown code.
+  return UInt(FF_FAIL);
 }
 
 }  // namespace
