@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "host/HostSession.h"
 #include "host/Interrupt.h"
+#include "host/PassSpans.h"
 #include "host/SourceFactory.h"
 
 namespace vexhost {
@@ -37,7 +39,7 @@ namespace {
 
 // Everything one bench run holds between its steps.
 struct BenchRun {
-  explicit BenchRun(const HostOptions& options) : o(options) {}
+  explicit BenchRun(const HostOptions& options) : o(options), spans(options.warmup) {}
   const HostOptions& o;
   HostSession session;
   OpenedSource input;
@@ -45,12 +47,26 @@ struct BenchRun {
   ffgl::FFInstanceID base = nullptr;
   bool haveBaseline = false;
   std::vector<double> pluginMs, baseMs;
+  StderrCapture timerLines;
+  SpanAverager spans;
 };
+
+// The pass timer reads its switch when the module is loaded, so it is set before the
+// plugin is opened. Its lines are caught only around the plugin's own process calls.
+void SwitchOnPassTimer(BenchRun& run) {
+  setenv("FX_PASS_TIMES", "1", 1);
+  if (!run.timerLines.Open() && !run.o.quiet)
+    std::fprintf(stderr, "vexhost: warning: no temporary file for the pass timer's lines; no per-pass spans\n");
+}
+
+// Frame calls needed before the first 30-call window that holds measured frames only.
+int FramesForSpans(int warmup) { return 30 * ((warmup + 30 + 29) / 30) - warmup; }
 
 // The plugin, and the baseline: given explicitly it must load; the default one may be
 // missing, and then the plugin is timed alone.
 JobResult LoadBenchPlugins(BenchRun& run) {
   const HostOptions& o = run.o;
+  SwitchOnPassTimer(run);
   JobResult r = run.session.LoadPlugin(&run.session.plugin, o.pluginPath);
   if (r.code) return r;
   const std::string baselinePath = o.baseline.empty() ? NextToExecutable(kBaselineFile) : o.baseline;
@@ -90,10 +106,18 @@ JobResult TimeOneFrame(BenchRun& run, PluginLoader* loader, ffgl::FFInstanceID i
   HostSession& session = run.session;
   session.PrepareFrame(loader, instance, frame, run.o.fps, run.o.bpm);
   glFinish();
+  const bool timed = loader == &session.plugin;
+  if (timed) run.timerLines.Begin();
   const auto t0 = std::chrono::steady_clock::now();
   JobResult fr = session.ProcessFrame(loader, instance, frame);
   glFinish();
   const auto t1 = std::chrono::steady_clock::now();
+  if (timed) {
+    run.timerLines.End();
+    std::string other;
+    run.spans.Feed(run.timerLines.TakeLines(), frame + 1, &other);
+    std::fputs(other.c_str(), stderr);
+  }
   session.CheckFrame(loader, frame);
   if (into && fr.code == kExitOk) into->push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
   return fr;
@@ -129,6 +153,20 @@ JobResult TimeFrames(BenchRun& run) {
   return JobResult::Ok();
 }
 
+void PrintSpans(const BenchRun& run) {
+  if (run.spans.Lines() == 0) {
+    std::printf("pass timer: no 30-frame window after the warm-up; give --bench %d or more for per-pass GPU times\n",
+                FramesForSpans(run.o.warmup));
+    return;
+  }
+  std::printf("%-20s", "pass timer");
+  for (const char* name : kPassSpanNames) std::printf(" %8s", name);
+  std::printf("   GPU ms per frame, mean of %d measured frames\n", run.spans.FramesCovered());
+  std::printf("%-20s", run.session.plugin.Info().name.c_str());
+  for (double ms : run.spans.Mean()) std::printf(" %8.3f", ms);
+  std::printf("\n");
+}
+
 void PrintBench(const BenchRun& run) {
   const HostOptions& o = run.o;
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -142,6 +180,7 @@ void PrintBench(const BenchRun& run) {
     std::printf("%-20s %10.3f %10.3f %10.3f\n", "pass-through", b.median, b.min, b.max);
     std::printf("%-20s %10.1fx   (median / median)\n", "ratio", b.median > 0.0 ? p.median / b.median : 0.0);
   }
+  PrintSpans(run);
   std::fflush(stdout);
 }
 

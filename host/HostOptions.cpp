@@ -405,7 +405,9 @@ rasteriser), frame by frame as a VJ host drives it, and writes the pictures out.
 
 What to do (default: render)
       --list              print the plugin's identity and parameters, then exit
-      --bench N           time N frames of the plugin and of a pass-through effect
+      --bench N           time N frames of the plugin and of a pass-through effect,
+                          with the GPU time of each pipeline span from the pass
+                          timer (FX_PASS_TIMES, 30-frame windows after the warm-up)
       --warmup N          frames run before timing starts (default 10)
       --baseline FILE     the pass-through plugin for --bench
                           (default: vex_passthrough.so next to vexhost)

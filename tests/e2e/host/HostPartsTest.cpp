@@ -12,6 +12,7 @@
 #include "host/HostOptions.h"
 #include "host/Image.h"
 #include "host/ParamAssignment.h"
+#include "host/PassSpans.h"
 #include "host/PngIo.h"
 #include "host/PngSequenceSource.h"
 #include "host/SyntheticPerformer.h"
@@ -259,6 +260,38 @@ TEST(BenchStatistics, MedianMinMax) {
   EXPECT_DOUBLE_EQ(odd.min, 1.0);
   EXPECT_DOUBLE_EQ(odd.max, 5.0);
   EXPECT_DOUBLE_EQ(Summarise({4.0, 1.0, 2.0, 3.0}).median, 2.5);
+}
+
+TEST(PassSpans, ReadsOnlyWholeTimerLines) {
+  PassSpanMs spans{};
+  ASSERT_TRUE(ParsePassLine(
+      "passes ms: stab 1.500 fields 2.000 hist 0.000 pre 0.100 state 0.200 main 9.250 blit 0.300 debris 4.000", &spans));
+  EXPECT_DOUBLE_EQ(spans[0], 1.5);
+  EXPECT_DOUBLE_EQ(spans[5], 9.25);
+  EXPECT_DOUBLE_EQ(spans[7], 4.0);
+  for (const char* bad : {"", "passes ms:", "passes ms: stab 1 fields 2", "shader log: passes ms: stab 1",
+                          "passes ms: fields 1 stab 2 hist 0 pre 0 state 0 main 0 blit 0 debris 0",
+                          "passes ms: stab x fields 2 hist 0 pre 0 state 0 main 0 blit 0 debris 0"})
+    EXPECT_FALSE(ParsePassLine(bad, &spans)) << bad;
+}
+
+// A line is the mean of the 30 calls before it; a window that reaches into the
+// warm-up is left out, other text is handed back for the real stderr.
+TEST(PassSpans, AveragesOnlyWindowsAfterTheWarmUp) {
+  const std::string line1 = "passes ms: stab 1 fields 10 hist 0 pre 0 state 0 main 20 blit 0 debris 0\n";
+  const std::string line2 = "passes ms: stab 3 fields 30 hist 0 pre 0 state 0 main 40 blit 0 debris 0\n";
+  SpanAverager spans(5);
+  std::string other;
+  spans.Feed("shader note\n" + line1, 30, &other);
+  EXPECT_EQ(spans.Lines(), 0) << "calls 1..30 include the 5 warm-up calls";
+  EXPECT_EQ(other, "shader note\n");
+  spans.Feed(line2, 60, &other);
+  spans.Feed(line1, 90, &other);
+  EXPECT_EQ(spans.Lines(), 2);
+  EXPECT_EQ(spans.FramesCovered(), 60);
+  EXPECT_DOUBLE_EQ(spans.Mean()[0], 2.0);
+  EXPECT_DOUBLE_EQ(spans.Mean()[1], 20.0);
+  EXPECT_DOUBLE_EQ(spans.Mean()[5], 30.0);
 }
 
 // What the effect needs from its test input: soft and translucent alpha, luma

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include "HostProcess.h"
 #include "host/Image.h"
@@ -311,6 +312,34 @@ TEST(VexhostBench, TimesThePluginBesideThePassThroughBaseline) {
   EXPECT_EQ(timed, 2) << r.out;
   EXPECT_TRUE(ratio) << r.out;
   EXPECT_NE(r.out.find("64x36, 3 frames after 1 warm-up"), std::string::npos) << r.out;
+  // Too few frames for a timer window after the warm-up: the user is told how many.
+  EXPECT_NE(r.out.find("give --bench 59 or more"), std::string::npos) << r.out;
+}
+
+// Where the frame goes: the pass timer's eight spans, caught from the plugin's
+// stderr and printed under their names; the raw timer lines do not leak to stderr.
+TEST(VexhostBench, PrintsTheGpuTimeOfEachPipelineSpan) {
+  const auto r = RunVexhost({"--bench", "30", "--warmup", "0", "-s", "32x18", VEX_PLUGIN_PATH});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string header = "pass timer ";
+  const size_t at = r.out.find(header);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  std::istringstream rest(r.out.substr(at));
+  std::string names, values;
+  std::getline(rest, names);
+  std::getline(rest, values);
+  for (const char* span : {"stab", "fields", "hist", "pre", "state", "main", "blit", "debris"})
+    EXPECT_NE(names.find(span), std::string::npos) << names;
+  EXPECT_NE(names.find("mean of 30 measured frames"), std::string::npos) << names;
+  ASSERT_EQ(values.rfind("Vex Lumenshade", 0), 0u) << values;
+  const std::regex number(R"(\s+(\d+\.\d{3}))");
+  std::vector<double> ms;
+  for (auto it = std::sregex_iterator(values.begin(), values.end(), number); it != std::sregex_iterator(); ++it)
+    ms.push_back(std::stod((*it)[1]));
+  ASSERT_EQ(ms.size(), 8u) << values;
+  EXPECT_GT(ms[1], 0.0) << "the field passes run in every frame";
+  EXPECT_GT(ms[5], 0.0) << "so does the main pass";
+  EXPECT_EQ(r.err.find("passes ms:"), std::string::npos) << r.err;
 }
 
 TEST(VexhostCli, HelpAndVersionSucceed) {
