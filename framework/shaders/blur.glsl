@@ -3,23 +3,30 @@
 // the coverage r into a soft (g) and a wide (b) version; the vertical pass
 // (passIndex 1) blurs g and b further along y. r and a pass through unchanged.
 uniform sampler2D src;
-uniform vec2 dir;         // one texel step along the blur axis
+uniform vec2 dir;         // one texel step along the blur axis, in uv: its axis is the step
 uniform float passIndex;
 in vec2 uv;
 out vec4 fragColor;
 
-void main() {
-  vec4 c = texture(src, uv);
-  bool horizontal = passIndex < 0.5;
+// Every tap sits a whole number of texels from this fragment's own texel, so it is
+// fetched directly: what linear filtering would return at a texel centre, without
+// the filtering's four reads. Clamping the index repeats the border texels, as
+// clamp to edge did.
+vec4 tap(ivec2 at, ivec2 step, int k, ivec2 last) { return texelFetch(src, clamp(at + step * k, ivec2(0), last), 0); }
 
-  // Soft blur: sigma 2 texels, nine taps one texel apart. Every offset is a whole
-  // number of texels, so linear filtering reads texel centres and clamp to edge
-  // repeats the border texels.
+void main() {
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(src, 0) - 1;
+  bool horizontal = passIndex < 0.5;
+  ivec2 step = ivec2(notEqual(dir, vec2(0.0)));
+  vec4 c = texelFetch(src, at, 0);
+
+  // Soft blur: sigma 2 texels, nine taps one texel apart.
   float small = 0.0;
   float smallWeight = 0.0;
   for (int i = -4; i <= 4; ++i) {
     float w = exp(-float(i * i) / 8.0);
-    vec4 s = texture(src, uv + dir * float(i));
+    vec4 s = tap(at, step, i, last);
     small += w * (horizontal ? s.r : s.g);
     smallWeight += w;
   }
@@ -30,7 +37,7 @@ void main() {
   float largeWeight = 0.0;
   for (int i = -7; i <= 7; ++i) {
     float w = exp(-float(i * i) / 32.0);
-    vec4 s = texture(src, uv + dir * float(3 * i));
+    vec4 s = tap(at, step, 3 * i, last);
     large += w * (horizontal ? s.r : s.b);
     largeWeight += w;
   }

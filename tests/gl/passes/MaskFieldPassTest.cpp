@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "framework/shaders/blur.glsl.h"
+#include "tests/gl/passes/reference/blurFiltered.glsl.h"
 #include "framework/shaders/maskField.glsl.h"
 #include "tests/gl/passes/PassHarness.h"
 
@@ -174,6 +175,46 @@ TEST_F(BlurPassTest, ConstantFieldStaysConstantToTheEdges) {
       ASSERT_NEAR(f.r, 1.0f, 1e-6f);
       ASSERT_NEAR(f.a, 0.4f, 1e-3f);
     }
+}
+
+// The blur fetches its taps instead of filtering them: over frames of a moving,
+// textured figure that touches every border, both passes give the reference
+// program's field.
+TEST_F(BlurPassTest, FetchedTapsMatchTheFilteredReferenceOverMovingFrames) {
+  GLuint reference = Program(vex::reference::blurFiltered);
+  GLuint fetched = Program(vex::glsl::blur);
+  float maxDiff = 0.0f;
+  double sumDiff = 0.0;
+  size_t count = 0;
+  for (int frame = 0; frame < 6; ++frame) {
+    const float cx = 4.0f + 11.0f * frame, cy = 30.0f - 5.0f * frame;
+    GLuint work = Texture16F(kW, kH, [&](int x, int y) {
+      const float d = std::hypot((x - cx) / 14.0f, (y - cy) / 9.0f);
+      const float body = d < 1.0f ? 1.0f : std::fmax(0.0f, 1.5f - d);
+      const float grain = 0.5f + 0.5f * std::sin(0.9f * x + 1.7f * y + frame);
+      return Rgba{body, 0.0f, 0.0f, body * grain};
+    });
+    std::vector<float> results[2];
+    int k = 0;
+    for (GLuint program : {reference, fetched}) {
+      Target& blur = NewTarget(kW, kH, GL_RGBA16F);
+      Target& out = NewTarget(kW, kH, GL_RGBA16F);
+      Run(program, blur, {{"src", work}}, {{"dir", {1.0f / kW, 0.0f}}, {"passIndex", {0.0f}}});
+      Run(program, out, {{"src", blur.texture}}, {{"dir", {0.0f, 1.0f / kH}}, {"passIndex", {1.0f}}});
+      results[k++] = out.ReadFloat();
+    }
+    for (size_t i = 0; i < results[0].size(); ++i) {
+      const float d = std::fabs(results[0][i] - results[1][i]);
+      maxDiff = std::fmax(maxDiff, d);
+      sumDiff += d;
+      ++count;
+    }
+  }
+  // Half-float targets: the two may differ by a rounding of the stored value.
+  EXPECT_LE(maxDiff, 1e-3f);
+  RecordProperty("max_difference", std::to_string(maxDiff));
+  RecordProperty("mean_difference", std::to_string(sumDiff / count));
+  EXPECT_LE(sumDiff / count, 1e-4);
 }
 
 }  // namespace
