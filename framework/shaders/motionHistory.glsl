@@ -12,9 +12,15 @@ uniform float warm;         // 0 while the frames or the history are not real ye
 in vec2 uv;
 out vec4 fragColor;
 
-float rawAt(vec2 q) {
-  vec4 cur = texture(curTex, q);
-  vec4 prev = texture(prevTex, q);
+// Every tap sits a whole number of texels from this fragment's own texel, so it is
+// fetched directly: what linear filtering returns at a texel centre, for one read
+// instead of four. Clamping the index repeats the border texels, as clamp to edge
+// did.
+vec4 fetch(sampler2D t, ivec2 at) { return texelFetch(t, clamp(at, ivec2(0), textureSize(t, 0) - 1), 0); }
+
+float rawAt(ivec2 q) {
+  vec4 cur = fetch(curTex, q);
+  vec4 prev = fetch(prevTex, q);
   // Luma of the premultiplied colour, plus coverage changes that luma alone would
   // miss (a dark performer on a transparent background).
   float d = max(abs(dot(cur.rgb, kLuma) - dot(prev.rgb, kLuma)), 0.8 * abs(cur.a - prev.a));
@@ -22,20 +28,19 @@ float rawAt(vec2 q) {
 }
 
 void main() {
+  ivec2 at = ivec2(floor(uv / texel));  // this fragment's texel
   float n = 0.0;
   for (int j = -1; j <= 1; ++j) {
     for (int i = -1; i <= 1; ++i) {
-      n += rawAt(uv + vec2(i, j) * texel);
+      n += rawAt(at + ivec2(i, j));
     }
   }
   // One or two changed pixels of nine are noise; five or more count fully.
   float raw = smoothstep(2.5, 5.0, n) * warm;
 
-  float hb = 0.5 * texture(histTex, uv).r +
-             0.125 * (texture(histTex, uv + vec2(2.0 * texel.x, 0.0)).r +
-                      texture(histTex, uv - vec2(2.0 * texel.x, 0.0)).r +
-                      texture(histTex, uv + vec2(0.0, 2.0 * texel.y)).r +
-                      texture(histTex, uv - vec2(0.0, 2.0 * texel.y)).r);
+  float hb = 0.5 * fetch(histTex, at).r +
+             0.125 * (fetch(histTex, at + ivec2(2, 0)).r + fetch(histTex, at - ivec2(2, 0)).r +
+                      fetch(histTex, at + ivec2(0, 2)).r + fetch(histTex, at - ivec2(0, 2)).r);
 
   // The history target stores 8 bits. Rounded to nearest, a trail would stop
   // fading at the level where one frame's decay is less than half a step (about

@@ -1,9 +1,11 @@
 // The motion history: changes between the two newest stabilised frames,
 // confirmed by their 3 x 3 neighbourhood, with a soft 8-bit trail.
+#include <cmath>
 #include <set>
 
 #include "framework/shaders/motionHistory.glsl.h"
 #include "tests/gl/passes/PassHarness.h"
+#include "tests/gl/passes/reference/motionHistoryFiltered.glsl.h"
 
 namespace vextest {
 namespace {
@@ -161,6 +163,40 @@ TEST_P(MotionHistoryFadeTest, StillPictureTrailFadesToZero) {
 
 // 0.92 at 60 fps (the default), 0.99 at 60 fps, and 0.99 at 240 fps.
 INSTANTIATE_TEST_SUITE_P(Decays, MotionHistoryFadeTest, ::testing::Values(0.92f, 0.99f, 0.99749f));
+
+// The history fetches its taps instead of filtering them: ten frames of a moving,
+// textured figure, each program fed its own previous history, give the same 8-bit
+// pictures as the filtered reference program.
+TEST_F(MotionHistoryTest, FetchedTapsMatchTheFilteredReferenceOverMovingFrames) {
+  constexpr int w = 40, h = 24;
+  auto figure = [&](int frame) {
+    return Texture8(w, h, [&](int x, int y) {
+      const float cx = 3.0f + 4.0f * frame, cy = 20.0f - 2.0f * frame;
+      const float d = std::hypot((x - cx) / 7.0f, (y - cy) / 5.0f);
+      const float a = d < 1.0f ? 1.0f : std::fmax(0.0f, 2.0f - d);
+      const float g = 0.5f + 0.5f * std::sin(1.3f * x + 0.7f * y);
+      return Rgba{g * a, 0.6f * a, (1.0f - g) * a, a};
+    });
+  };
+  GLuint programs[2] = {Program(vex::reference::motionHistoryFiltered), Program(vex::glsl::motionHistory)};
+  GLuint history[2] = {Texture8(w, h, [](int, int) { return Rgba{}; }), Texture8(w, h, [](int, int) { return Rgba{}; })};
+  GLuint prev = figure(0);
+  int maxDiff = 0;
+  for (int frame = 1; frame <= 10; ++frame) {
+    GLuint cur = figure(frame);
+    std::vector<uint8_t> out[2];
+    for (int k = 0; k < 2; ++k) {
+      Target& t = NewTarget(w, h, GL_RGBA8);
+      Run(programs[k], t, {{"curTex", cur}, {"prevTex", prev}, {"histTex", history[k]}},
+          {{"texel", {1.0f / w, 1.0f / h}}, {"thr", {0.05f}}, {"decay", {0.92f}}, {"warm", {frame > 1 ? 1.0f : 0.0f}}});
+      out[k] = t.ReadRGBA8();
+      history[k] = t.texture;
+    }
+    for (size_t i = 0; i < out[0].size(); ++i) maxDiff = std::max(maxDiff, std::abs(out[0][i] - out[1][i]));
+    prev = cur;
+  }
+  EXPECT_EQ(maxDiff, 0) << "in 1/255 steps";
+}
 
 }  // namespace
 }  // namespace vextest
