@@ -35,21 +35,29 @@ vec3 hueRGB(float h, float sat) { return hsv2rgb(vec3(fract(h), sat, 1.0)); }
 
 float contrastF(float v, float c) { return clamp((v - 0.5) * (1.0 + 2.0 * c) + 0.5, 0.0, 1.0); }
 
-// Sobel magnitude of the input's luma, taps r render pixels apart.
-float edgeMag(vec2 uv, float r) {
+// Sobel magnitude of the input's luma, taps r render pixels apart, where `need`
+// is set; 0 elsewhere. The eight taps are the rounds of a loop whose count is zero
+// where they are not needed (see fieldCross in the library for why a loop rather
+// than a branch); inside it the reads take the input's first level, as implicit
+// derivatives are undefined there.
+float edgeMagWhere(vec2 uv, float r, bool need) {
     vec2 o = r / max(resolution, vec2(1.0));
-    float tl = LU(uv + vec2(-o.x, o.y));
-    float tc = LU(uv + vec2(0.0, o.y));
-    float tr = LU(uv + vec2(o.x, o.y));
-    float ml = LU(uv + vec2(-o.x, 0.0));
-    float mr = LU(uv + vec2(o.x, 0.0));
-    float bl = LU(uv + vec2(-o.x, -o.y));
-    float bc = LU(uv + vec2(0.0, -o.y));
-    float br = LU(uv + vec2(o.x, -o.y));
-    float gx = (tr + 2.0 * mr + br) - (tl + 2.0 * ml + bl);
-    float gy = (tl + 2.0 * tc + tr) - (bl + 2.0 * bc + br);
+    float gx = 0.0, gy = 0.0;
+    int taps = need ? 8 : 0;
+    for (int k = 0; k < taps; ++k) {
+        // The 3x3 neighbourhood row by row from the top left, without its centre,
+        // which weighs nothing in either sum.
+        int q = k < 4 ? k : k + 1;
+        int ix = q % 3 - 1;
+        int iy = 1 - q / 3;
+        float l = luma(srcRGBLod(uv + vec2(float(ix) * o.x, float(iy) * o.y)));
+        gx += float(ix * (iy == 0 ? 2 : 1)) * l;
+        gy += float(iy * (ix == 0 ? 2 : 1)) * l;
+    }
     return length(vec2(gx, gy));
 }
+
+float edgeMag(vec2 uv, float r) { return edgeMagWhere(uv, r, true); }
 
 // Ring blur of the straight input, r in render pixels: the centre twice, eight
 // directions at r and, weighted more, at r / 2.
@@ -85,11 +93,13 @@ vec2 vor(vec2 q) {
 }
 
 // Blends the look (straight colour, coverage) with the input by Mix, in colour and
-// in coverage, after the optional volume shading, and guards the result.
+// in coverage, after the optional volume shading, and guards the result. At Mix 0
+// the look weighs nothing, so it is not shaded either.
 vec4 finish(vec3 col, float alpha, vec2 uv) {
     vec4 o = srcPM(uv);
     vec3 orig = o.a > 1e-4 ? o.rgb / o.a : vec3(0.0);
-    vec3 c = mix(orig, clamp(vol3D(clamp(col, 0.0, 1.0), uv, Volume_3D), 0.0, 1.0), Mix);
+    float volume = Mix != 0.0 ? Volume_3D : 0.0;
+    vec3 c = mix(orig, clamp(vol3D(clamp(col, 0.0, 1.0), uv, volume), 0.0, 1.0), Mix);
     float a = mix(o.a, clamp(alpha, 0.0, 1.0), Mix);
     return safePM(vec4(c * a, a));
 }
@@ -122,11 +132,15 @@ void main()
     }
 
     if (mode == 1 || mode == 2) {
-        // Picture edges, only on and near the body.
-        float e = smoothstep(0.15, 0.45, edgeMag(uv, 1.5)) * smoothstep(0.1, 0.4, F.b);
         // 2x2-pixel cells, redrawn 8 times a second; Density / 2 of them light up.
         vec2 cell = floor(gl_FragCoord.xy / 2.0) + floor(time * 8.0);
-        float d = hash21(cell) >= 1.0 - 0.5 * Density ? e : 0.0;
+        bool lit = hash21(cell) >= 1.0 - 0.5 * Density;
+        // Picture edges, only on and near the body. A dot needs a lit cell there
+        // (and a look that shows at all, Mix above 0); elsewhere it is zero whatever
+        // the edges, so the edge taps are read only where all three hold.
+        float near = smoothstep(0.1, 0.4, F.b);
+        float e = smoothstep(0.15, 0.45, edgeMagWhere(uv, 1.5, lit && near != 0.0 && Mix != 0.0)) * near;
+        float d = lit ? e : 0.0;
         col = mix(col, 1.2 * gc, d);
         cov = max(cov, d);
     }

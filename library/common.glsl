@@ -27,11 +27,16 @@ float luma(vec3 c) { return dot(c, kLuma); }  // kLuma: library/formulas.glsl
 // The input as stored: premultiplied.
 vec4 srcPM(vec2 p) { return texture(inputTexture, clamp(p, 0.0, 1.0) * maxUV); }
 
+// The same read at the input's first level, for reads that only some pixels take
+// (inside a branch or a loop with a per-pixel count), where implicit derivatives
+// are undefined. The input has that one level (the host's frame, or the
+// stabilised copy), so both reads give the same value.
+vec4 srcPMLod(vec2 p) { return textureLod(inputTexture, clamp(p, 0.0, 1.0) * maxUV, 0.0); }
+
 // Straight colour; a transparent texel has no colour to recover, so it is black.
-vec3 srcRGB(vec2 p) {
-    vec4 c = srcPM(p);
-    return c.a > 1e-4 ? c.rgb / c.a : vec3(0.0);
-}
+vec3 straightRGB(vec4 c) { return c.a > 1e-4 ? c.rgb / c.a : vec3(0.0); }
+vec3 srcRGB(vec2 p) { return straightRGB(srcPM(p)); }
+vec3 srcRGBLod(vec2 p) { return straightRGB(srcPMLod(p)); }
 
 // The person mask at full resolution: the same per-tap rule the mask field is
 // built with, so crisp edges drawn from it line up with the field.
@@ -50,20 +55,52 @@ float maskAt(vec2 p) {
 }
 
 // ---- analysis fields
+//
+// The fields are the framework's own targets, with a single level: the explicit
+// level 0 is what an implicit lookup returns, and it stays defined where only some
+// pixels read (inside a branch or a loop with a per-pixel count).
 
-vec4 field(vec2 p) { return texture(maskField, clamp(p, 0.0, 1.0)); }
+vec4 field(vec2 p) { return textureLod(maskField, clamp(p, 0.0, 1.0), 0.0); }
+
+// The four field reads at p + ex, p - ex, p + ey and p - ey, in that order, or
+// zeros where `need` is false. The reads are the rounds of a loop whose count is
+// zero where they are not needed: a rasteriser that runs both sides of every branch
+// for a batch of pixels (Mesa's llvmpipe does) still leaves a loop as soon as no
+// pixel of the batch wants another round, so the pixels that skip the reads save
+// them there too. A constant `need` unrolls to the four plain reads.
+void fieldCross(vec2 p, vec2 ex, vec2 ey, bool need, out vec4 r, out vec4 l, out vec4 u, out vec4 d) {
+    r = vec4(0.0);
+    l = vec4(0.0);
+    u = vec4(0.0);
+    d = vec4(0.0);
+    int reads = need ? 4 : 0;
+    for (int k = 0; k < reads; ++k) {
+        vec2 o = k < 2 ? ex : ey;
+        vec4 v = field((k & 1) == 0 ? p + o : p - o);
+        if (k == 0) r = v;
+        else if (k == 1) l = v;
+        else if (k == 2) u = v;
+        else d = v;
+    }
+}
 
 // Central differences over +-1.5 texels, per uv. The mask rises towards the body,
 // so the gradient points inside. The floor on the step only matters when the
 // field size was never set; it keeps the result finite.
-vec2 fieldGrad(vec2 p, int ch) {
-    vec2 e = 1.5 * fieldTexel;
-    vec4 dx = field(p + vec2(e.x, 0.0)) - field(p - vec2(e.x, 0.0));
-    vec4 dy = field(p + vec2(0.0, e.y)) - field(p - vec2(0.0, e.y));
+vec2 _gradFrom(vec4 r, vec4 l, vec4 u, vec4 d, vec2 e, int ch) {
+    vec4 dx = r - l;
+    vec4 dy = u - d;
     return vec2(dx[ch], dy[ch]) / max(2.0 * e, vec2(1e-6));
 }
 
-vec4 motionAt(vec2 p) { return texture(motionField, clamp(p, 0.0, 1.0)); }
+vec2 fieldGrad(vec2 p, int ch) {
+    vec2 e = 1.5 * fieldTexel;
+    vec4 r, l, u, d;
+    fieldCross(p, vec2(e.x, 0.0), vec2(0.0, e.y), true, r, l, u, d);
+    return _gradFrom(r, l, u, d, e, ch);
+}
+
+vec4 motionAt(vec2 p) { return textureLod(motionField, clamp(p, 0.0, 1.0), 0.0); }
 
 // ---- P space: x stretched by the aspect so one unit is the frame height
 
@@ -174,16 +211,20 @@ float snoise(vec3 v) {
 }
 
 // Five octaves, each turned and shifted so the lattices do not line up; divided by
-// the sum of the amplitudes to stay within 0..1.
-float fbm2(vec2 p) {
+// the sum of the amplitudes to stay within 0..1. With `need` false no octave is
+// computed and the result is 0 (a loop of no rounds, as in fieldCross).
+float fbm2Where(vec2 p, bool need) {
     float s = 0.0, a = 0.5;
-    for (int k = 0; k < 5; ++k) {
+    int octaves = need ? 5 : 0;
+    for (int k = 0; k < octaves; ++k) {
         s += a * vnoise(p);
         p = rot2(0.5) * p * 2.03 + 11.7;
         a *= 0.5;
     }
     return s / 0.96875;
 }
+
+float fbm2(vec2 p) { return fbm2Where(p, true); }
 
 float fbm3(vec3 p) {
     float s = 0.0, a = 0.5;
@@ -235,7 +276,7 @@ void hudOver(inout vec3 col, inout float alpha, vec4 hud) {
 
 // ---- body physics
 
-vec4 _phys(vec2 p) { return texture(physField, clamp(p, 0.0, 1.0)); }
+vec4 _phys(vec2 p) { return textureLod(physField, clamp(p, 0.0, 1.0), 0.0); }
 
 vec2 bodyVel(vec2 p) { return _phys(p).rg; }   // uv per second
 vec2 inertiaD(vec2 p) { return _phys(p).ba; }  // spring displacement, uv
@@ -262,15 +303,11 @@ struct _Relief {
     vec4 c, r, l, u, d;
 };
 
-_Relief _relief(vec2 uv) {
-    vec2 ex = vec2(2.0 * fieldTexel.x, 0.0);
-    vec2 ey = vec2(0.0, 2.0 * fieldTexel.y);
+// The four around c are read only where `need` is set (zeros elsewhere).
+_Relief _relief(vec4 c, vec2 uv, bool need) {
     _Relief s;
-    s.c = field(uv);
-    s.r = field(uv + ex);
-    s.l = field(uv - ex);
-    s.u = field(uv + ey);
-    s.d = field(uv - ey);
+    s.c = c;
+    fieldCross(uv, vec2(2.0 * fieldTexel.x, 0.0), vec2(0.0, 2.0 * fieldTexel.y), need, s.r, s.l, s.u, s.d);
     return s;
 }
 
@@ -282,10 +319,14 @@ vec2 _gL(_Relief s) { return vec2(s.r.a - s.l.a, s.u.a - s.d.a) * (s.c.r >= 0.2 
 vec2 _gM(_Relief s) { return vec2(s.r.r - s.l.r, s.u.r - s.d.r); }
 
 // Gentle volume: normalised so that a flat surface keeps its colour, and faded
-// out where there is no person.
+// out where there is no person. Where the fade is complete the shading's weight is
+// zero and col comes back as it is, so the slope is not read there.
 vec3 vol3D(vec3 col, vec2 uv, float amt) {
     if (amt <= 0.001) return col;
-    _Relief s = _relief(uv);
+    vec4 c = field(uv);
+    float weight = amt * smoothstep(0.02, 0.25, c.r + 0.5 * c.g);
+    _Relief s = _relief(c, uv, weight != 0.0);
+    if (weight == 0.0) return col;
     vec3 N = normalize(vec3(-(7.0 * _gB(s) + 1.2 * _gM(s) + 1.8 * _gL(s)), 1.0));
     vec3 Ld = normalize(vec3(-0.45, 0.55, 0.7));
     vec3 H = normalize(Ld + vec3(0.0, 0.0, 1.0));
@@ -298,7 +339,7 @@ vec3 vol3D(vec3 col, vec2 uv, float amt) {
     float ao = 0.55 + 0.45 * smoothstep(0.0, 0.6, s.c.b);
 
     vec3 lit = col * dif * ao + (0.6 * col + 0.4) * rim * 0.7 + vec3(0.55 * spc);
-    return mix(col, lit, amt * smoothstep(0.02, 0.25, s.c.r + 0.5 * s.c.g));
+    return mix(col, lit, weight);
 }
 
 vec4 vol3DPM(vec4 pm, vec2 uv, float amt) {
@@ -309,22 +350,35 @@ vec4 vol3DPM(vec4 pm, vec2 uv, float amt) {
 // A glossy tube along the contour b = 0.5 + 0.2 inset of the wide mask, with
 // lumps. The noise is offset by +0.1 time along its y, so the lumps drift slowly
 // down the frame (one frame height in 70 s).
-vec4 rimTube3(vec2 uv, float width, vec3 c0, vec3 c1, vec3 hi, float gloss, float inset, float lumpy) {
-    if (width <= 0.001) return vec4(0.0);
-    float hw = 0.05 + 0.14 * width;
-    float cb = 0.5 + 0.2 * inset;
-    float nz = (fbm2(7.0 * toP(uv) + vec2(0.0, 0.1 * time)) - 0.5) * 1.2 * lumpy;
+//
+// The tube at one point: its half width hw and contour level cb in units of the
+// wide mask b, the lumps nz, and w = 1 - |b - cb| / hw + nz, the profile, which is
+// above 0 only on the tube. The lumps move w by at most 0.6 |lumpy| (fbm2 stays
+// within 0..1), so where the rest of w lies further below 0 than that the point is
+// off the tube whatever the noise, and the noise is not computed: w is then -1.
+struct _Tube {
+    float hw, cb, nz, w;
+};
 
-    float b = field(uv).b;
-    float w = 1.0 - abs(b - cb) / hw + nz;
-    if (w <= 0.0) return vec4(0.0);
+_Tube _tubeAt(vec2 uv, float b, float width, float inset, float lumpy) {
+    _Tube t;
+    t.hw = 0.05 + 0.14 * width;
+    t.cb = 0.5 + 0.2 * inset;
+    float rest = 1.0 - abs(b - t.cb) / t.hw;
+    bool near = !(width <= 0.001) && !(rest + 0.6001 * abs(lumpy) + 1e-4 <= 0.0);
+    t.nz = (fbm2Where(7.0 * toP(uv) + vec2(0.0, 0.1 * time), near) - 0.5) * 1.2 * lumpy;
+    t.w = near ? rest + t.nz : -1.0;
+    return t;
+}
 
-    // Slope across the tube from the distance to the contour on either side.
-    vec2 e = 1.5 * fieldTexel;
-    float wx = abs(field(uv + vec2(e.x, 0.0)).b - cb) - abs(field(uv - vec2(e.x, 0.0)).b - cb);
-    float wy = abs(field(uv + vec2(0.0, e.y)).b - cb) - abs(field(uv - vec2(0.0, e.y)).b - cb);
-    float prof = sqrt(clamp(w, 0.0, 1.0));
-    vec3 N = normalize(vec3(vec2(wx, wy) / hw * 5.0 / max(prof, 0.2) + 0.6 * vec2(nz), 1.0));
+// The tube's colour where w > 0, from b at the four points 1.5 field texels right,
+// left, above and below: the slope across the tube comes from the distance to the
+// contour on either side.
+vec4 _tubeShade(_Tube t, float br, float bl, float bu, float bd, vec3 c0, vec3 c1, vec3 hi, float gloss) {
+    float wx = abs(br - t.cb) - abs(bl - t.cb);
+    float wy = abs(bu - t.cb) - abs(bd - t.cb);
+    float prof = sqrt(clamp(t.w, 0.0, 1.0));
+    vec3 N = normalize(vec3(vec2(wx, wy) / t.hw * 5.0 / max(prof, 0.2) + 0.6 * vec2(t.nz), 1.0));
 
     vec3 Lt = normalize(vec3(-0.4, 0.6, 0.7));
     float df = max(dot(N, Lt), 0.0);
@@ -332,19 +386,25 @@ vec4 rimTube3(vec2 uv, float width, vec3 c0, vec3 c1, vec3 hi, float gloss, floa
     float fr = (1.0 - N.z) * (1.0 - N.z);
 
     vec3 col = mix(c0, c1, df) * (0.45 + 0.7 * df) + hi * sp * (0.4 + gloss) + c1 * fr * 0.35;
-    float al = smoothstep(0.0, 0.15, w);
+    float al = smoothstep(0.0, 0.15, t.w);
     return vec4(col * al, al);
 }
 
-// Studio lighting of a flat look: a key light that swings with the body's
-// motion, a cool fill, a rim in the look's hue, a clear coat and a filmic
-// tone-map; then a glossy tube of the look's own colour along the outline and a
-// drop shadow with a contact shadow that lift the figure off the background.
-vec4 make3DPM(vec4 fx, vec2 uv, float relief, float edge, float shadow) {
-    _Relief s = _relief(uv);
+vec4 rimTube3(vec2 uv, float width, vec3 c0, vec3 c1, vec3 hi, float gloss, float inset, float lumpy) {
+    if (width <= 0.001) return vec4(0.0);
+    _Tube t = _tubeAt(uv, field(uv).b, width, inset, lumpy);
+    vec2 e = 1.5 * fieldTexel;
+    vec4 r, l, u, d;
+    fieldCross(uv, vec2(e.x, 0.0), vec2(0.0, e.y), t.w > 0.0, r, l, u, d);
+    if (t.w <= 0.0) return vec4(0.0);
+    return _tubeShade(t, r.b, l.b, u.b, d.b, c0, c1, hi, gloss);
+}
+
+// The look lit in the studio, premultiplied at the look's own coverage, from its
+// straight colour c and the relief around the point.
+vec4 _studioLit(vec4 fx, vec3 c, _Relief s, vec2 uv, float relief) {
     vec3 N = normalize(vec3(-(7.5 * _gB(s) + 2.2 * _gL(s)) * relief, 1.0));
 
-    vec3 c = fx.a > 1e-4 ? fx.rgb / fx.a : vec3(0.0);
     float cm = max(c.r, max(c.g, c.b));
     vec3 hueC = cm > 1e-3 ? c / cm : vec3(1.0);
 
@@ -371,20 +431,52 @@ vec4 make3DPM(vec4 fx, vec2 uv, float relief, float edge, float shadow) {
     lit = 1.0 - exp(-1.7 * lit);
     lit = mix(vec3(luma(lit)), lit, 1.18);
 
-    vec4 r = vec4(mix(c, lit, clamp(1.1 * relief, 0.0, 1.0)) * fx.a, fx.a);
+    return vec4(mix(c, lit, clamp(1.1 * relief, 0.0, 1.0)) * fx.a, fx.a);
+}
+
+// Studio lighting of a flat look: a key light that swings with the body's
+// motion, a cool fill, a rim in the look's hue, a clear coat and a filmic
+// tone-map; then a glossy tube of the look's own colour along the outline and a
+// drop shadow with a contact shadow that lift the figure off the background.
+// Each part reads the fields only where it can show.
+vec4 make3DPM(vec4 fx, vec2 uv, float relief, float edge, float shadow) {
+    vec3 c = fx.a > 1e-4 ? fx.rgb / fx.a : vec3(0.0);
+    vec4 centre = field(uv);
+
+    // A transparent look stays transparent however it is lit: the slope and the
+    // body's motion are read only where the look covers something.
+    bool covered = fx.a != 0.0;
+    _Relief s = _relief(centre, uv, covered);
+    vec4 r = vec4(0.0);
+    if (covered) r = _studioLit(fx, c, s, uv, relief);
 
     // The edge takes the look's colour, or over transparent parts the input's
-    // colour a little inside the outline.
-    vec2 g = fieldGrad(uv, 2);
-    vec2 inward = length(g) > 1e-3 ? normalize(g) * 0.015 : vec2(0.0);
-    vec4 s4 = srcPM(uv + inward);
-    vec3 tint = fx.a > 0.25 ? c : (s4.a > 1e-3 ? s4.rgb / s4.a : vec3(0.6));
-    vec4 tube = rimTube3(uv, edge, 0.3 * tint, 1.15 * tint + 0.05, vec3(1.0), 0.9, 0.35, 0.55);
+    // colour a little inside the outline; off the tube neither is needed.
+    _Tube t = _tubeAt(uv, centre.b, edge, 0.35, 0.55);
+    bool onTube = !(edge <= 0.001) && t.w > 0.0;
+    vec2 e = 1.5 * fieldTexel;
+    vec4 tr, tl, tu, td;
+    fieldCross(uv, vec2(e.x, 0.0), vec2(0.0, e.y), onTube, tr, tl, tu, td);
+    vec4 tube = vec4(0.0);
+    if (onTube) {
+        vec2 g = _gradFrom(tr, tl, tu, td, e, 2);
+        vec2 inward = length(g) > 1e-3 ? normalize(g) * 0.015 : vec2(0.0);
+        vec4 s4 = srcPMLod(uv + inward);
+        vec3 tint = fx.a > 0.25 ? c : (s4.a > 1e-3 ? s4.rgb / s4.a : vec3(0.6));
+        tube = _tubeShade(t, tr.b, tl.b, tu.b, td.b, 0.3 * tint, 1.15 * tint + 0.05, vec3(1.0), 0.9);
+    }
     vec4 res = over(tube, r);
 
-    float sh = 0.55 * smoothstep(0.05, 0.55, field(uv - vec2(0.02, -0.032)).b) +
-               0.35 * smoothstep(0.3, 0.6, field(uv - vec2(0.004, -0.006)).b);
+    // A soft drop shadow cast 0.02 right of and 0.032 below the body and a tight
+    // contact shadow, under the result only: where it covers fully they add nothing.
+    float open = 1.0 - res.a;
+    float sh = 0.0;
+    int reads = shadow != 0.0 && open != 0.0 ? 2 : 0;
+    for (int k = 0; k < reads; ++k) {
+        float b = field(uv - (k == 0 ? vec2(0.02, -0.032) : vec2(0.004, -0.006))).b;
+        sh += k == 0 ? 0.55 * smoothstep(0.05, 0.55, b) : 0.35 * smoothstep(0.3, 0.6, b);
+    }
     // The tone-map's saturation boost and the tube's highlight can leave a colour
     // outside 0..coverage; the result goes straight to the host, so guard it.
-    return safePM(over(res, vec4(0.0, 0.0, 0.0, clamp(sh * shadow, 0.0, 0.9) * (1.0 - res.a))));
+    return safePM(over(res, vec4(0.0, 0.0, 0.0, clamp(sh * shadow, 0.0, 0.9) * open)));
 }
