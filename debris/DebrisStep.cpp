@@ -1,9 +1,9 @@
 #include "debris/DebrisStep.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "debris/debrisAtlas.glsl.h"
-#include "debris/debrisComposite.glsl.h"
 #include "debris/debrisUpdate.glsl.h"
 #include "ffgl/PassBindings.h"
 #include "gl/fullscreen.glsl.h"
@@ -31,20 +31,20 @@ float DebrisStep::Aspect(int width, int height) {
   return static_cast<float>(width) / static_cast<float>(height);
 }
 
-bool DebrisStep::ProgramsReady() const { return update_.ready() && atlas_.ready() && composite_.ready(); }
+bool DebrisStep::ProgramsReady() const {
+  return update_.ready() && atlas_.ready() && composite_.ProgramsReady();
+}
 
 bool DebrisStep::Failed() const {
   using State = ffglkit::LazyProgram::State;
-  return update_.state() == State::kFailed || atlas_.state() == State::kFailed ||
-         composite_.state() == State::kFailed;
+  return update_.state() == State::kFailed || atlas_.state() == State::kFailed || composite_.Failed();
 }
 
 // Compiled on first use; a program that failed stays off until Release.
 bool DebrisStep::EnsurePrograms() {
   const char* vs = glsl::fullscreen;
   return update_.Ensure(vs, programTexts_("debrisUpdate", glsl::debrisUpdate)) &&
-         composite_.Ensure(vs, programTexts_("debrisComposite", glsl::debrisComposite)) &&
-         atlas_.Ensure(vs, programTexts_("debrisAtlas", glsl::debrisAtlas));
+         composite_.EnsurePrograms() && atlas_.Ensure(vs, programTexts_("debrisAtlas", glsl::debrisAtlas));
 }
 
 bool DebrisStep::StateExists() const {
@@ -178,30 +178,17 @@ void DebrisStep::RunAtlas(float aspect, const ffglkit::FullScreenQuad& quad) {
 
 void DebrisStep::RunComposite(const DebrisInputs& in, const Material& mat, float aspect,
                               const ffglkit::FullScreenQuad& quad) {
-  ffglkit::Shader& p = composite_.program();
-  p.Set("aspect", aspect);
-  p.Set("ptime", particleTime_);
-  p.Set("lastDt", in.stepTime);
-  p.Set("mLife", mat.mLife);
-  p.Set("mStretch", mat.mStretch);
-  p.Set("mExpand", mat.mExpand);
-  p.Set("mTwinkle", mat.mTwinkle);
-  p.Set("mAdditive", mat.mAdditive);
-  p.Set("mQuant", mat.mQuant);
-  p.Set("mFlutA", mat.mFlutA);
-  p.Set("mFlutW", mat.mFlutW);
-  p.Set("mShape", static_cast<int>(mat.mShape));
-
   // Into whatever framebuffer is bound (the host's), over the frame's viewport.
-  const RenderTarget* cur = state_[currentSet_];
-  ffglkit::DrawPass(p,
-                    ffglkit::PassBindings::IntoBound(in.frameViewport, {{"fxTex", effect_->target.Texture()},
-                                                                        {"atlasTex", atlasTarget_[currentSet_].Texture()},
-                                                                        {"s0Tex", cur[0].Texture()},
-                                                                        {"s1Tex", cur[1].Texture()},
-                                                                        {"s2Tex", cur[2].Texture()},
-                                                                        {"s3Tex", cur[3].Texture()}}),
-                    quad);
+  CompositeInputs c;
+  c.look = effect_->target.Texture();
+  c.atlas = atlasTarget_[currentSet_].Texture();
+  for (int t = 0; t < 4; ++t) c.state[t] = state_[currentSet_][t].Texture();
+  c.aspect = aspect;
+  c.ptime = particleTime_;
+  c.lastDt = in.stepTime;
+  c.mat = &mat;
+  std::copy(in.frameViewport, in.frameViewport + 4, c.viewport);
+  composite_.Draw(c, quad);
 }
 
 void DebrisStep::Release() {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "debris/MaterialTable.h"
+#include "debris/TiledComposite.h"
 #include "gl/RenderTarget.h"
 #include "gl/TargetPool.h"
 #include "ffgl/FullScreenQuad.h"
@@ -36,10 +37,10 @@ struct DebrisInputs {
 
 class DebrisStep {
  public:
-  // programTexts: where the programs "debrisUpdate", "debrisAtlas" and
-  // "debrisComposite" get their fragment text.
+  // programTexts: where the programs "debrisUpdate", "debrisAtlas", "debrisTiles",
+  // "debrisComposite" and "debrisCompositeBare" get their fragment text.
   explicit DebrisStep(ffglkit::ProgramTexts programTexts = ffglkit::BuiltInProgramTexts())
-      : programTexts_(std::move(programTexts)) {}
+      : composite_(programTexts), programTexts_(std::move(programTexts)) {}
 
   static constexpr int kPieces = 96;
   static constexpr int kAtlasWidth = 384;   // 12 tiles of 32 texels
@@ -60,8 +61,8 @@ class DebrisStep {
   RenderTarget* EffectTarget() { return effect_ ? &effect_->target : nullptr; }
 
   // Particle time, counter and seed, the four update passes, the atlas pass, the
-  // flip and the composite into the framebuffer bound on entry, at the frame viewport.
-  // Does nothing unless the last Prepare succeeded.
+  // flip, the tile pass and the composite into the framebuffer bound on entry, at
+  // the frame viewport. Does nothing unless the last Prepare succeeded.
   void Run(const DebrisInputs& in, const ffglkit::FullScreenQuad& quad);
 
   // Everything GL, the pool holder and the failed flag (called from Clean). The set
@@ -75,6 +76,10 @@ class DebrisStep {
   // The state textures (s0..s3) and the atlas of a set, for inspection.
   const RenderTarget& StateTarget(int set, int index) const { return state_[set & 1][index & 3]; }
   const RenderTarget& AtlasTarget(int set) const { return atlasTarget_[set & 1]; }
+  // The per-tile piece sets of the last composite, for inspection.
+  const TileSets& Tiles() const { return composite_.Tiles(); }
+  // Tests compare the culled composite with one that visits every piece.
+  void SetCulling(TiledComposite::Culling culling) { composite_.SetCulling(culling); }
 
  private:
   bool ProgramsReady() const;
@@ -96,7 +101,7 @@ class DebrisStep {
   PoolHolder effect_ = nullptr;
   ffglkit::LazyProgram update_;
   ffglkit::LazyProgram atlas_;
-  ffglkit::LazyProgram composite_;
+  TiledComposite composite_;
   RenderTarget state_[2][4];
   RenderTarget atlasTarget_[2];
   ffglkit::ProgramTexts programTexts_;

@@ -4,8 +4,18 @@
 // the look, over the look scaled to the host's viewport. Pieces flying towards
 // the camera (z < -0.05) lie over the look; all others lie behind it and show only
 // where the look leaves the background visible. Output is premultiplied.
+//
+// Drawn tile by tile over the screen tiles some piece can touch, it visits only the
+// pieces the tile pass listed for the pixel's tile, in ascending order as the
+// layering needs; the rest cannot touch the pixel. Inside the per-piece loop control
+// flow differs between neighbouring pixels, so every lookup there takes level 0
+// explicitly (the textures have no other level).
+//
+// Compiled once per shape with PIECE_SHAPE defined, so the program holds only the
+// branch it draws; without it the shape comes from the uniform.
 
 in vec2 uv;
+flat in uvec3 tileSet;  // the pieces that can touch this pixel's tile, never none
 out vec4 fragColor;
 
 uniform sampler2D fxTex;     // the look at the render size, premultiplied
@@ -26,9 +36,15 @@ uniform float mAdditive;
 uniform float mQuant;
 uniform float mFlutA;
 uniform float mFlutW;
+#ifdef PIECE_SHAPE
+const int mShape = PIECE_SHAPE;
+#else
 uniform int mShape;
+#endif
 
-const float DCAM = 2.0;                            // camera distance, frame heights
+#include "debris/pieces/pieceReach.glsl"
+#include "debris/pieces/compositeLayers.glsl"
+
 const vec3 Lk = vec3(-0.4472, 0.6202, 0.6202);     // key light, deliberately unnormalised
 const vec3 kUp = vec3(0.0, 0.0, 1.0);
 
@@ -45,14 +61,13 @@ float satan(float y, float x) { return abs(x) + abs(y) < 1e-20 ? 0.0 : atan(y, x
 
 vec4 atlasAt(int i, vec2 t) {
   vec2 tile = vec2(float(i % 12), float(i / 12));
-  return texture(atlasTex, (tile + t) / vec2(12.0, 8.0));
+  return textureLod(atlasTex, (tile + t) / vec2(12.0, 8.0), 0.0);
 }
 
 void main() {
   float asp = max(aspect, 1e-4);
   vec4 f = texture(fxTex, uv);
   vec2 P = vec2(uv.x * asp, uv.y);
-  vec2 C = vec2(0.5 * asp, 0.5);
   vec4 front = vec4(0.0);
   vec4 back = vec4(0.0);
   vec3 glowF = vec3(0.0);
@@ -65,7 +80,16 @@ void main() {
               texture(fxTex, uv + vec2(0.0, 0.05)) + texture(fxTex, uv - vec2(0.0, 0.05));
   vec3 env = unpm(envS / 4.0, vec3(0.0)) * min(envS.a / 4.0 + 0.15, 1.0);
 
-  for (int i = 0; i < 96; ++i) {
+  // The listed pieces, lowest index first. The test comes after the body (the set
+  // is never empty here): a loop that tests first costs one more masked pass of
+  // the body on rasterisers that run neighbouring pixels in lockstep.
+  uvec3 left = tileSet;
+  do {
+    int word = left.x != 0u ? 0 : (left.y != 0u ? 1 : 2);
+    uint bits = left[word];
+    if (bits == 0u) break;
+    int i = 32 * word + findLSB(bits);
+    left[word] = bits & (bits - 1u);  // before the body, whose `continue`s move to the next piece
     ivec2 texel = ivec2(i, 0);
     vec4 S0 = texelFetch(s0Tex, texel, 0);
     vec4 S2 = texelFetch(s2Tex, texel, 0);
@@ -73,23 +97,20 @@ void main() {
     vec2 pos = S0.xy;
     float z = S3.x;
 
-    // Perspective from depth: nearer is bigger and further from the centre.
-    float persp = DCAM / max(DCAM + z, 0.35);
-    vec2 cp = C + (vec2(pos.x * asp, pos.y) - C) * persp;
-    vec2 vP = vec2(S0.z * asp, S0.w) * persp;
-    float spd = length(vP);
-    float sz0 = S2.x * persp;
-
-    // Reach: everything the piece can cover, including stretch, growth, flutter
-    // and one frame of travel, so far pieces are rejected cheaply.
-    float ext = sz0 * (1.0 + 8.0 * mStretch * spd) * (1.0 + mExpand) * 1.7 + 0.2 * mFlutA + 1.5 * spd * lastDt;
+    PieceReach reach = pieceReach(S0, S2, z, asp);
+    float persp = reach.persp;
+    vec2 cp = reach.cp;
+    vec2 vP = reach.vP;
+    float spd = reach.spd;
+    float sz0 = reach.sz0;
+    float ext = reach.ext;
     vec2 dp0 = P - cp;
 
     // Soft contact shadow on the floor strip, for pieces near the bottom.
-    float hgt = pos.y - 0.03;
-    if (hgt < 0.2 && uv.y < 0.08) {
-      if (texelFetch(s1Tex, texel, 0).x >= 0.001) {
-        vec2 sp = vec2(P.x - cp.x, 5.0 * (P.y - 0.03));
+    float hgt = pos.y - kFloorLine;
+    if (hgt < kShadowHeight && uv.y < kShadowStrip) {
+      if (texelFetch(s1Tex, texel, 0).x >= kShadowLife) {
+        vec2 sp = vec2(P.x - cp.x, 5.0 * (P.y - kFloorLine));
         shadow = max(shadow, exp(-dot(sp, sp) / max(2.0 * sz0 * sz0, 1e-6)) * exp(-12.0 * max(hgt, 0.0)) * 0.5);
       }
     }
@@ -184,7 +205,8 @@ void main() {
       float rot = age * (0.6 + 0.4 * fract(ph));
       vec2 o1 = 0.45 * vec2(cos(ph + rot), sin(ph + rot));
       vec2 o2 = 0.4 * vec2(cos(1.7 * ph - rot), sin(1.7 * ph - rot));
-      m = 0.32 * (exp(-2.2 * dot(l, l)) + 0.7 * exp(-3.0 * dot(l - o1, l - o1)) + 0.6 * exp(-3.5 * dot(l - o2, l - o2)));
+      m = 0.32 * (exp(-2.2 * dot(l, l)) + 0.7 * exp(-3.0 * dot(l - o1, l - o1)) +
+                  0.6 * exp(-3.5 * dot(l - o2, l - o2)));
       c = vec4(unpm(atlasAt(i, clamp(0.15 * l + 0.5, 0.02, 0.98)), vec3(0.5)), 1.0);
       emissive = mAdditive;
     } else if (mShape == 5) {
@@ -218,14 +240,14 @@ void main() {
       float mx = max(abs(lq.x), abs(lq.y));
       m = mx <= 0.7 ? 1.0 : 0.0;
       thick = mx >= 0.55 ? 0.4 : 0.0;
-      c = texture(atlasTex, (vec2(float(i % 12), float(i / 12)) + clamp(0.5 * lq + 0.5, 0.02, 0.98)) / vec2(12.0, 8.0));
+      c = atlasAt(i, clamp(0.5 * lq + 0.5, 0.02, 0.98));
     }
 
     // Lighting of solid pieces: key light, light from the surroundings and the floor.
     if (emissive < 0.5 && mShape != 3) {
       vec3 alb = unpm(c, vec3(0.5));
-      float nearFloor = exp(-10.0 * max(pos.y - 0.03, 0.0));
-      vec3 floorBounce = unpm(texture(fxTex, vec2(uv.x, 0.04)), env) * 0.25 * nearFloor;
+      float nearFloor = exp(-10.0 * max(pos.y - kFloorLine, 0.0));
+      vec3 floorBounce = unpm(textureLod(fxTex, vec2(uv.x, 0.04), 0.0), env) * 0.25 * nearFloor;
       vec3 colour = alb * (0.34 + 0.8 * dif) * backside + 0.45 * env * alb + floorBounce * alb;
       colour = mix(colour, 0.55 * colour, thick);  // the side face is in shade
       if (shiny) colour += pow(max(dot(reflect(-Lk, n), kUp), 0.0), 40.0) * 0.8;
@@ -263,15 +285,7 @@ void main() {
     c *= m;
     if (inFront) front = c + front * (1.0 - c.a);
     else back = c + back * (1.0 - c.a);
-  }
+  } while (any(notEqual(left, uvec3(0u))));
 
-  vec4 gB = vec4(glowB, clamp(max(glowB.r, max(glowB.g, glowB.b)), 0.0, 1.0));
-  vec4 gF = vec4(glowF, clamp(max(glowF.r, max(glowF.g, glowF.b)), 0.0, 1.0));
-  vec4 behind = back + gB * (1.0 - back.a);
-  behind = behind + vec4(0.0, 0.0, 0.0, shadow) * (1.0 - behind.a);
-  vec4 res = f + behind * (1.0 - f.a);  // the look covers everything behind it
-  vec4 infront = front + gF * (1.0 - front.a);
-  vec4 o = infront + res * (1.0 - infront.a);
-  float alpha = clamp(o.a, 0.0, 1.0);
-  fragColor = vec4(clamp(o.rgb, vec3(0.0), vec3(alpha)), alpha);
+  fragColor = compositeLayers(f, front, back, glowF, glowB, shadow);
 }

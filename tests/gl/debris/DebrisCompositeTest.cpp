@@ -1,11 +1,11 @@
-// The composite program: pieces in front of and behind the look, glow of self-lit
-// materials, the shapes' sizes and places, and a valid premultiplied result.
+// The composite program, drawn after the tile pass as the step draws it: pieces in
+// front of and behind the look, glow of self-lit materials, the shapes' sizes and
+// places, the contact shadow, and a valid premultiplied result.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "debris/debrisComposite.glsl.h"
 #include "tests/gl/debris/DebrisRig.h"
 #include "tests/support/GLTestContext.h"
 
@@ -22,15 +22,13 @@ class DebrisCompositeTest : public vextest::GLTest {
  protected:
   void SetUp() override {
     GLTest::SetUp();
-    std::string log;
-    program = vextest::LinkProgram(vextest::FullscreenVertexSource(), vex::glsl::debrisComposite, &log);
-    ASSERT_NE(program, 0u) << log;
+    ASSERT_TRUE(rig.Init());
     ASSERT_TRUE(state.Create());
     ASSERT_TRUE(out.Create(kW, kH, GL_RGBA32F));
     SetAtlas({0.8f, 0.3f, 0.2f, 1.0f});
   }
   void TearDown() override {
-    glDeleteProgram(program);
+    rig.Release();
     state.Release();
     out.Release();
     if (look) glDeleteTextures(1, &look);
@@ -52,23 +50,11 @@ class DebrisCompositeTest : public vextest::GLTest {
   // Draws with the composite uniforms of a material row; returns RGBA floats.
   std::vector<float> Draw(const vex::Material& m, const Pieces& pieces, float ptime = 0.0f) {
     state.Upload(pieces);
-    glUseProgram(program);
-    const char* samplers[] = {"fxTex", "atlasTex", "s0Tex", "s1Tex", "s2Tex", "s3Tex"};
-    for (int s = 0; s < 6; ++s) debristest::SetInt(program, samplers[s], s);
-    debristest::SetFloat(program, "aspect", kAspect);
-    debristest::SetFloat(program, "ptime", ptime);
-    debristest::SetFloat(program, "lastDt", 1.0f / 60.0f);
-    debristest::SetFloat(program, "mLife", m.mLife);
-    debristest::SetFloat(program, "mStretch", m.mStretch);
-    debristest::SetFloat(program, "mExpand", m.mExpand);
-    debristest::SetFloat(program, "mTwinkle", m.mTwinkle);
-    debristest::SetFloat(program, "mAdditive", m.mAdditive);
-    debristest::SetFloat(program, "mQuant", m.mQuant);
-    debristest::SetFloat(program, "mFlutA", m.mFlutA);
-    debristest::SetFloat(program, "mFlutW", m.mFlutW);
-    debristest::SetInt(program, "mShape", m.mShape);
-    debristest::DrawPass(program, out.fbo, kW, kH,
-                         {look, atlas, state.texture[0], state.texture[1], state.texture[2], state.texture[3]});
+    debristest::CompositeUniforms u;
+    u.ptime = ptime;
+    u.mat = m;
+    const GLint viewport[4] = {0, 0, kW, kH};
+    rig.Draw(out.fbo, viewport, look, atlas, state, u);
     return out.ReadFloat();
   }
 
@@ -105,7 +91,7 @@ class DebrisCompositeTest : public vextest::GLTest {
     }
   }
 
-  GLuint program = 0;
+  debristest::CompositeRig rig;
   GLuint look = 0;
   GLuint atlas = 0;
   debristest::StateSet state;

@@ -192,6 +192,50 @@ Pieces UpdateRig::Step(const UpdateUniforms& u) {
   return GetPieces();
 }
 
+CompositeRig::CompositeRig()
+    : composite_([this](const char* program, const char* builtIn) {
+        return std::string(program) == "debrisComposite" && !source_.empty() ? source_.c_str() : builtIn;
+      }) {}
+
+bool CompositeRig::Init(const std::string& compositeSource) {
+  source_ = compositeSource;
+  return quad_.Initialise() && composite_.EnsurePrograms();
+}
+
+void CompositeRig::Release() {
+  composite_.Release();
+  quad_.Release();
+}
+
+void CompositeRig::Draw(GLuint fbo, const GLint viewport[4], GLuint look, GLuint atlas, const StateSet& state,
+                        const CompositeUniforms& u, bool listAll) {
+  vex::CompositeInputs in;
+  in.look = look;
+  in.atlas = atlas;
+  std::copy(state.texture.begin(), state.texture.end(), in.state);
+  in.aspect = u.aspect;
+  in.ptime = u.ptime;
+  in.lastDt = u.lastDt;
+  in.mat = &u.mat;
+  std::copy(viewport, viewport + 4, in.viewport);
+  composite_.SetCulling(listAll ? vex::TiledComposite::Culling::kNone : vex::TiledComposite::Culling::kTiles);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  composite_.Draw(in, quad_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::vector<uint32_t> CompositeRig::ReadTiles() const { return ReadTileSets(composite_.Tiles()); }
+
+std::vector<uint32_t> ReadTileSets(const vex::TileSets& tiles) {
+  std::vector<uint32_t> words(static_cast<size_t>(tiles.Columns()) * tiles.Rows() * 4);
+  if (words.empty()) return words;
+  glBindTexture(GL_TEXTURE_2D, tiles.Texture());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA_INTEGER, GL_UNSIGNED_INT, words.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return words;
+}
+
 float SpawnWorld::LargeBlur(float v) const {
   if (flatField) return 0.9f;
   const float d = bodyAbove ? v - 0.5f : 0.5f - v;

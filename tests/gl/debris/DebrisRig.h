@@ -1,6 +1,6 @@
 // Test rigs for the debris programs: pieces as plain records, 96x1 float state sets
-// that tests fill and read back, hand-made field and look textures, and a driver
-// for each of the three programs.
+// that tests fill and read back, hand-made field and look textures, and drivers for
+// the update program and for the tile pass with the composite.
 #pragma once
 
 #include <glad/gl.h>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "debris/MaterialTable.h"
+#include "debris/TiledComposite.h"
+#include "ffgl/FullScreenQuad.h"
 
 namespace debristest {
 
@@ -97,6 +99,41 @@ void SetInt(GLuint program, const char* name, int v);
 // Binds textures to units 0..n-1, draws a full-screen quad into fbo with viewport
 // (0,0,w,h) and unbinds everything again.
 void DrawPass(GLuint program, GLuint fbo, int w, int h, const std::vector<GLuint>& units);
+
+// Everything the tile pass and the composite read besides the textures.
+struct CompositeUniforms {
+  float aspect = kAspect;
+  float ptime = 0.0f;
+  float lastDt = 1.0f / 60.0f;
+  vex::Material mat{};
+};
+
+// The composite as the step draws it (tile pass, then tile by tile) over a state
+// set the test fills, into a framebuffer at a viewport.
+class CompositeRig {
+ public:
+  CompositeRig();
+  // compositeSource: the composite's fragment text (the program's own by default).
+  bool Init(const std::string& compositeSource = "");
+  void Release();
+  // look and atlas premultiplied RGBA; listAll visits every piece at every pixel.
+  void Draw(GLuint fbo, const GLint viewport[4], GLuint look, GLuint atlas, const StateSet& state,
+            const CompositeUniforms& u, bool listAll = false);
+  // The tile sets of the last Draw, four words per tile, row 0 at the bottom.
+  std::vector<uint32_t> ReadTiles() const;
+  const vex::TileSets& Tiles() const { return composite_.Tiles(); }
+
+ private:
+  std::string source_;
+  vex::TiledComposite composite_;
+  ffglkit::FullScreenQuad quad_;
+};
+
+// The tile sets of a texture, four words per tile, row 0 at the bottom.
+std::vector<uint32_t> ReadTileSets(const vex::TileSets& tiles);
+
+// Whether piece i is in a tile's set (the tile's four words).
+inline bool Listed(const uint32_t* tile, int i) { return (tile[i / 32] >> (i % 32)) & 1u; }
 
 // The world used by the spawn tests: the body below an outline at y = 0.5 (or above
 // it when `bodyAbove`), the look opaque on the left half only.

@@ -1,0 +1,130 @@
+#include "debris/TiledComposite.h"
+
+#include <string>
+
+#include "debris/debrisComposite.glsl.h"
+#include "debris/debrisCompositeBare.glsl.h"
+#include "debris/debrisTileQuad.glsl.h"
+#include "debris/debrisTiles.glsl.h"
+#include "ffgl/GLOwner.h"
+#include "gl/fullscreen.glsl.h"
+
+namespace vex {
+
+namespace {
+
+// The composite's text with PIECE_SHAPE defined right after its #version line.
+std::string WithShape(const char* text, int shape) {
+  std::string s(text);
+  const size_t eol = s.find('\n');
+  if (eol == std::string::npos) return std::string();
+  s.insert(eol + 1, "#define PIECE_SHAPE " + std::to_string(shape) + "\n");
+  return s;
+}
+
+}  // namespace
+
+TiledComposite::~TiledComposite() { VEX_ASSERT_RELEASED(vertexArray_ == 0); }
+
+bool TiledComposite::EnsurePrograms() {
+  return anyShape_.Ensure(glsl::debrisTileQuad, programTexts_("debrisComposite", glsl::debrisComposite)) &&
+         bare_.Ensure(glsl::debrisTileQuad, programTexts_("debrisCompositeBare", glsl::debrisCompositeBare)) &&
+         tilePass_.Ensure(glsl::fullscreen, programTexts_("debrisTiles", glsl::debrisTiles));
+}
+
+bool TiledComposite::ProgramsReady() const { return anyShape_.ready() && bare_.ready() && tilePass_.ready(); }
+
+bool TiledComposite::Failed() const {
+  using State = ffglkit::LazyProgram::State;
+  return anyShape_.state() == State::kFailed || bare_.state() == State::kFailed ||
+         tilePass_.state() == State::kFailed;
+}
+
+ffglkit::Shader& TiledComposite::CompositeFor(int shape) {
+  if (shape < 0 || shape >= kShapes) return anyShape_.program();
+  ffglkit::LazyProgram& p = shaped_[static_cast<size_t>(shape)];
+  if (p.state() == ffglkit::LazyProgram::State::kUnbuilt) {
+    const std::string text = WithShape(programTexts_("debrisComposite", glsl::debrisComposite), shape);
+    if (!text.empty()) p.Ensure(glsl::debrisTileQuad, text.c_str());
+  }
+  // A shape whose program failed keeps drawing with the one for any shape.
+  return p.ready() ? p.program() : anyShape_.program();
+}
+
+// Lists, per tile of the viewport, the pieces that can touch the tile. False when
+// there are no tile sets this frame (a viewport GL cannot hold, or a failed
+// creation).
+bool TiledComposite::ListPieces(const CompositeInputs& in, const ffglkit::FullScreenQuad& quad) {
+  if (!tiles_.Ensure(in.viewport[2], in.viewport[3])) return false;
+  ffglkit::Shader& p = tilePass_.program();
+  p.Set("aspect", in.aspect);
+  p.Set("lastDt", in.lastDt);
+  p.Set("mStretch", in.mat->mStretch);
+  p.Set("mExpand", in.mat->mExpand);
+  p.Set("mFlutA", in.mat->mFlutA);
+  p.Set("tileUV", tiles_.TileU(), tiles_.TileV());
+  ffglkit::DrawPass(p,
+                    ffglkit::PassBindings::Into(tiles_.Framebuffer(), tiles_.Columns(), tiles_.Rows(),
+                                                {{"s0Tex", in.state[0]},
+                                                 {"s1Tex", in.state[1]},
+                                                 {"s2Tex", in.state[2]},
+                                                 {"s3Tex", in.state[3]}}),
+                    quad);
+  return true;
+}
+
+void TiledComposite::DrawTiles(ffglkit::Shader& program, ffglkit::PassBindings bindings, bool busy, bool listAll) {
+  program.Set("tileUV", listAll ? 1.0f : tiles_.TileU(), listAll ? 1.0f : tiles_.TileV());
+  program.Set("tileColumns", listAll ? 1 : tiles_.Columns());
+  program.Set("drawBusy", busy ? 1 : 0);
+  program.Set("listAll", listAll ? 1 : 0);
+  bindings.Add({"tileTex", listAll ? 0u : tiles_.Texture()});
+  ffglkit::ScopedPass pass(program, bindings);
+  glBindVertexArray(vertexArray_);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, listAll ? 1 : tiles_.Columns() * tiles_.Rows());
+  glBindVertexArray(0);
+}
+
+void TiledComposite::Draw(const CompositeInputs& in, const ffglkit::FullScreenQuad& quad) {
+  if (in.mat == nullptr || !ProgramsReady()) return;
+  if (vertexArray_ == 0) glGenVertexArrays(1, &vertexArray_);
+  if (vertexArray_ == 0) return;
+  const bool tiled = culling_ == Culling::kTiles && ListPieces(in, quad);
+
+  const Material& mat = *in.mat;
+  ffglkit::Shader& p = CompositeFor(mat.mShape);
+  p.Set("aspect", in.aspect);
+  p.Set("ptime", in.ptime);
+  p.Set("lastDt", in.lastDt);
+  p.Set("mLife", mat.mLife);
+  p.Set("mStretch", mat.mStretch);
+  p.Set("mExpand", mat.mExpand);
+  p.Set("mTwinkle", mat.mTwinkle);
+  p.Set("mAdditive", mat.mAdditive);
+  p.Set("mQuant", mat.mQuant);
+  p.Set("mFlutA", mat.mFlutA);
+  p.Set("mFlutW", mat.mFlutW);
+  p.Set("mShape", static_cast<int>(mat.mShape));
+  DrawTiles(p,
+            ffglkit::PassBindings::IntoBound(in.viewport, {{"fxTex", in.look},
+                                                           {"atlasTex", in.atlas},
+                                                           {"s0Tex", in.state[0]},
+                                                           {"s1Tex", in.state[1]},
+                                                           {"s2Tex", in.state[2]},
+                                                           {"s3Tex", in.state[3]}}),
+            /*busy=*/true, /*listAll=*/!tiled);
+  if (tiled) DrawTiles(bare_.program(), ffglkit::PassBindings::IntoBound(in.viewport, {{"fxTex", in.look}}),
+                       /*busy=*/false, /*listAll=*/false);
+}
+
+void TiledComposite::Release() {
+  tilePass_.Release();
+  bare_.Release();
+  anyShape_.Release();
+  for (ffglkit::LazyProgram& p : shaped_) p.Release();
+  tiles_.Release();
+  if (vertexArray_ != 0) glDeleteVertexArrays(1, &vertexArray_);
+  vertexArray_ = 0;
+}
+
+}  // namespace vex

@@ -1,0 +1,81 @@
+// The debris composite, culled per screen tile. A tile pass lists, for every 16 x 16
+// pixel tile of the frame viewport, the pieces whose reach or contact shadow can
+// touch it; the composite is then drawn tile by tile, the full program (compiled
+// for the material's shape) over the tiles with pieces, visiting only the listed
+// ones, and the look alone over the rest. A frame with no live piece costs about a
+// copy of the look. Owned by DebrisStep; its GL objects are released only by Release().
+#pragma once
+
+#include <glad/gl.h>
+
+#include <array>
+#include <utility>
+
+#include "debris/MaterialTable.h"
+#include "debris/TileSets.h"
+#include "ffgl/FullScreenQuad.h"
+#include "ffgl/LazyProgram.h"
+#include "ffgl/PassBindings.h"
+#include "ffgl/ProgramTexts.h"
+
+namespace vex {
+
+// What one composite reads and where it draws.
+struct CompositeInputs {
+  GLuint look = 0;   // premultiplied, at the render size
+  GLuint atlas = 0;  // the pieces' pictures
+  GLuint state[4] = {0, 0, 0, 0};
+  float aspect = 1.0f;  // of the render
+  float ptime = 0.0f;
+  float lastDt = 0.0f;
+  const Material* mat = nullptr;
+  GLint viewport[4] = {0, 0, 0, 0};  // into the framebuffer bound on entry
+};
+
+class TiledComposite {
+ public:
+  // kNone visits every piece at every pixel, drawn as one quad: the comparison path
+  // for tests, and what a frame falls back to when no tile sets can be made.
+  enum class Culling { kTiles, kNone };
+  static constexpr int kShapes = 9;
+
+  // programTexts: where "debrisTiles", "debrisComposite" and "debrisCompositeBare"
+  // get their fragment text.
+  explicit TiledComposite(ffglkit::ProgramTexts programTexts) : programTexts_(std::move(programTexts)) {}
+  ~TiledComposite();
+  TiledComposite(const TiledComposite&) = delete;
+  TiledComposite& operator=(const TiledComposite&) = delete;
+
+  // The tile pass, the look-alone program and the composite for any shape; the
+  // per-shape composites are compiled when a frame first needs them.
+  bool EnsurePrograms();
+  bool ProgramsReady() const;
+  bool Failed() const;
+
+  void SetCulling(Culling culling) { culling_ = culling; }
+  // Draws into the framebuffer bound on entry, at in.viewport; puts back every
+  // binding it changes. Does nothing unless the programs are ready.
+  void Draw(const CompositeInputs& in, const ffglkit::FullScreenQuad& quad);
+  void Release();
+
+  const TileSets& Tiles() const { return tiles_; }
+
+ private:
+  bool ListPieces(const CompositeInputs& in, const ffglkit::FullScreenQuad& quad);
+  // The composite for a shape, or the one for any shape when that cannot be had.
+  ffglkit::Shader& CompositeFor(int shape);
+  // One instanced draw of the tile quads: the tiles with pieces (busy) or the
+  // others, or with listAll a single quad over the viewport listing every piece.
+  void DrawTiles(ffglkit::Shader& program, ffglkit::PassBindings bindings, bool busy, bool listAll);
+
+  ffglkit::ProgramTexts programTexts_;
+  Culling culling_ = Culling::kTiles;
+  ffglkit::LazyProgram tilePass_;
+  ffglkit::LazyProgram bare_;
+  ffglkit::LazyProgram anyShape_;
+  std::array<ffglkit::LazyProgram, kShapes> shaped_;
+  TileSets tiles_;
+  GLuint vertexArray_ = 0;  // empty: the tile quads come from the vertex and instance ids
+};
+
+}  // namespace vex
