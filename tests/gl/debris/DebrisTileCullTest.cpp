@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "debris/DebrisStep.h"
+#include "debris/debrisComposite.glsl.h"
 #include "ffgl/PassBindings.h"
 #include "tests/gl/debris/DebrisRig.h"
 #include "tests/support/FrameworkTestEnv.h"
@@ -455,6 +456,53 @@ TEST_F(DebrisCullStepTest, TileSetsFollowTheViewportFromOnePixelToTallStrips) {
   step.Release();
   EXPECT_FALSE(step.Tiles().Exists());
   EXPECT_LT(vextest::CountLiveObjects().textures, before.textures);
+}
+
+// A composite that compiles for any shape but not for the material's own keeps the
+// frame drawn, the same, with the program for any shape.
+TEST_F(DebrisCullStepTest, AShapeWhoseProgramFailsDrawsWithTheProgramForAnyShape) {
+  std::string broken = vex::glsl::debrisComposite;
+  broken.insert(broken.find('\n') + 1, "#ifdef PIECE_SHAPE\nthis does not compile\n#endif\n");
+  vextest::FrameworkTestEnv env;
+  env.texts["debrisComposite"] = broken;
+  vex::DebrisStep good, fallback(env.ProgramTexts());
+  const GLint vp[4] = {0, 0, 96, 54};
+  vextest::Target a, b;
+  ASSERT_TRUE(a.Create(96, 54, GL_RGBA32F));
+  ASSERT_TRUE(b.Create(96, 54, GL_RGBA32F));
+  const vex::DebrisInputs in = Inputs(2, 96, 54, vp);
+  for (int frame = 0; frame < 4; ++frame) {
+    Frame(good, in, a, frame);
+    Frame(fallback, in, b, frame);
+  }
+  EXPECT_FALSE(fallback.Failed());
+  const std::vector<float> want = a.ReadFloat(), got = b.ReadFloat();
+  for (size_t k = 0; k < want.size(); ++k) ASSERT_NEAR(got[k], want[k], 1.0 / 255) << k / 4;
+  good.Release();
+  fallback.Release();
+  a.Release();
+  b.Release();
+}
+
+TEST_F(DebrisCullStepTest, TileSetsRefuseAnEmptyViewportOrAGridBeyondTheTextureLimit) {
+  GLint maxTexture = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+  vex::TileSets tiles;
+  EXPECT_FALSE(tiles.Ensure(0, 10));
+  EXPECT_FALSE(tiles.Ensure(10, -3));
+  EXPECT_FALSE(tiles.Ensure(16 * maxTexture + 1, 4));
+  EXPECT_FALSE(tiles.Exists());
+  ASSERT_TRUE(tiles.Ensure(16 * maxTexture, 4));
+  EXPECT_EQ(tiles.Columns(), maxTexture);
+  EXPECT_EQ(tiles.Rows(), 1);
+  ASSERT_TRUE(tiles.Ensure(33, 16));
+  EXPECT_EQ(tiles.Columns(), 3);
+  EXPECT_EQ(tiles.Rows(), 1);
+  EXPECT_FLOAT_EQ(tiles.TileU(), 16.0f / 33.0f);
+  EXPECT_FLOAT_EQ(tiles.TileV(), 1.0f);
+  tiles.Release();
+  EXPECT_FALSE(tiles.Exists());
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace
