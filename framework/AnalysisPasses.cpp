@@ -96,23 +96,30 @@ void RunMotionField(const PassContext& ctx) {
                {{"inputTexture", SourceTexture(ctx)}, {"prevTex", st.motionField.Current().Texture()}}, ctx.quad);
 }
 
-// Body velocity, then the spring: two stages reading the same previous copies.
+// The flow inputs of this frame, then body velocity and spring in one draw into
+// the other copies of both pairs, which then flip together.
 void RunPhysics(const PassContext& ctx) {
   const PhysicsPlan& p = ctx.plan.physics;
   FXPipelineState& st = ctx.state;
+  const GLuint field = st.maskField.Current().Texture();
+  const GLuint velocity = st.physics.Current().Texture();
+  const GLuint spring = st.spring.Current().Texture();
+
+  ffglkit::Shader& flow = st.flowInputProgram;
+  flow.Set("margin", static_cast<float>(kFlowMargin));
+  DrawPass(flow, Into(st.flowInputs, {{"fieldTex", field}, {"physVTex", spring}}), ctx.quad);
+
   ffglkit::Shader& program = st.physicsProgram;
   program.Set("fieldTexel", kFieldTexelX, ctx.plan.fields.texelY);
   program.Set("dt", p.stepTime);
   program.Set("warm", p.warm);
   program.Set("inertia", p.inertia);
-  const GLuint field = st.maskField.Current().Texture();
-  const GLuint velocity = st.physics.Current().Texture();
-  const GLuint spring = st.spring.Current().Texture();
-  program.Set("stage", 0.0f);
-  DrawPass(program, Into(st.spring.Other(), {{"fieldTex", field}, {"physTex", velocity}, {"physVTex", spring}}),
-           ctx.quad);
-  program.Set("stage", 1.0f);
-  DrawPass(program, Into(st.physics.Other(), {{"fieldTex", field}, {"physTex", velocity}, {"physVTex", spring}}),
+  const MultiTargetFramebuffer& out = st.physicsOut[st.physics.current];
+  DrawPass(program,
+           PassBindings::Into(out.Framebuffer(), static_cast<GLsizei>(out.Width()),
+                              static_cast<GLsizei>(out.Height()),
+                              {{"fieldTex", field}, {"physTex", velocity}, {"physVTex", spring},
+                               {"flowTex", st.flowInputs.Texture()}}),
            ctx.quad);
   st.physics.Flip();
   st.spring.Flip();

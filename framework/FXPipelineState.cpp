@@ -3,6 +3,7 @@
 #include "framework/shaders/blur.glsl.h"
 #include "framework/shaders/copy.glsl.h"
 #include "framework/shaders/fieldStabilize.glsl.h"
+#include "framework/shaders/flowInputs.glsl.h"
 #include "gl/fullscreen.glsl.h"
 #include "framework/shaders/inertiaLowPass.glsl.h"
 #include "framework/shaders/inputStabilize.glsl.h"
@@ -30,6 +31,7 @@ bool FXPipelineState::CreatePrograms(const EffectTraits& traits) {
   const char* vs = glsl::fullscreen;
   return maskProgram.Compile(vs, Text("mask", glsl::maskField)) && blurProgram.Compile(vs, Text("blur", glsl::blur)) &&
          (!traits.motionPass || motionProgram.Compile(vs, Text("motion", glsl::motion))) &&
+         flowInputProgram.Compile(vs, Text("flowInputs", glsl::flowInputs)) &&
          physicsProgram.Compile(vs, Text("physics", glsl::physics)) &&
          inputStabiliseProgram.Compile(vs, Text("inputStabilize", glsl::inputStabilize)) &&
          fieldStabiliseProgram.Compile(vs, Text("fieldStabilize", glsl::fieldStabilize)) &&
@@ -44,11 +46,13 @@ bool FXPipelineState::EnsureFieldSet(int fieldHeight, bool motionPass, bool gene
   // Targets are only ever created after their release, so a target that survived a
   // failed attempt is replaced rather than refused.
   int creation = 0;
-  auto recreate = [&](RenderTarget& target) {
+  auto recreateSized = [&](RenderTarget& target, int width, int height, GLenum format) {
     target.Release();
     if (env_.fieldTargetFails(creation++)) return false;
-    return target.Create(static_cast<uint32_t>(requested.width), static_cast<uint32_t>(requested.height),
-                         GL_RGBA16F);
+    return target.Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), format);
+  };
+  auto recreate = [&](RenderTarget& target) {
+    return recreateSized(target, requested.width, requested.height, GL_RGBA16F);
   };
   // A set made only in part must not survive: its mask targets would already have
   // the new size, and once the host went back to the stored size the check above
@@ -76,6 +80,19 @@ bool FXPipelineState::EnsureFieldSet(int fieldHeight, bool motionPass, bool gene
     if (i == 0 && genericInertia && !recreate(inertia)) return fail();
     physics.copy[i].Clear();
     spring.copy[i].Clear();
+  }
+
+  if (!recreateSized(flowInputs, requested.width + 2 * kFlowMargin, requested.height + 2 * kFlowMargin,
+                     kFlowInputFormat)) {
+    return fail();
+  }
+  // Made once with the pairs rather than re-attached every frame: each keeps its
+  // attachments, draw buffers and checked completeness for the life of the set.
+  for (int i = 0; i < 2; ++i) {
+    physicsOut[i].Release();
+    if (env_.fieldTargetFails(creation++) || !physicsOut[i].Create({&spring.copy[1 - i], &physics.copy[1 - i]})) {
+      return fail();
+    }
   }
 
   storedField = requested;
@@ -114,6 +131,10 @@ bool FXPipelineState::PrepareScaled(FrameSize render) {
 }
 
 void FXPipelineState::ReleaseFieldSet() {
+  // The framebuffers first: they only point at the pairs' textures.
+  physicsOut[0].Release();
+  physicsOut[1].Release();
+  flowInputs.Release();
   maskWork.Release();
   maskBlur.Release();
   maskField.Release();
@@ -132,7 +153,7 @@ void FXPipelineState::ReleaseTargets() {
 }
 
 void FXPipelineState::Release() {
-  for (ffglkit::Shader* program : {&maskProgram, &blurProgram, &motionProgram, &physicsProgram,
+  for (ffglkit::Shader* program : {&maskProgram, &blurProgram, &motionProgram, &flowInputProgram, &physicsProgram,
                                    &inputStabiliseProgram, &fieldStabiliseProgram, &inertiaProgram}) {
     program->FreeGLResources();
   }

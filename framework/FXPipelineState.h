@@ -12,12 +12,19 @@
 #include "framework/FramePlan.h"
 #include "framework/FrameSizes.h"
 #include "framework/FrameworkEnv.h"
+#include "gl/MultiTargetFramebuffer.h"
 #include "gl/RenderTarget.h"
 #include "gl/TargetPool.h"
 
 namespace vex {
 
 struct FXPipelineState {
+  // The flow inputs' format. Half floats would round each difference to 11 bits,
+  // and the spring turns the resulting velocity differences into visibly
+  // different displacements; in single precision the step stays within the
+  // rounding of the two-draw form it replaced.
+  static constexpr GLenum kFlowInputFormat = GL_RGBA32F;
+
   explicit FXPipelineState(FrameworkEnv env = FrameworkEnv::System()) : env_(std::move(env)) {}
   FXPipelineState(const FXPipelineState&) = delete;
   FXPipelineState& operator=(const FXPipelineState&) = delete;
@@ -31,6 +38,13 @@ struct FXPipelineState {
   TargetPair physics;           // physics and spring flip together: one index
   TargetPair spring;
   RenderTarget inertia;
+  // The flow inputs of the physics step: the field size plus kFlowMargin texels on
+  // every side.
+  RenderTarget flowInputs;
+  // The physics step's two outputs, one framebuffer per value of the shared index:
+  // physicsOut[i] draws into spring.copy[1 - i] (attachment 0) and
+  // physics.copy[1 - i] (attachment 1), the other copies while i is current.
+  MultiTargetFramebuffer physicsOut[2];
 
   // ---- stabilisation stage (stabilisation size, RGBA8) ----
   FrameSize storedStabilisation;
@@ -45,6 +59,7 @@ struct FXPipelineState {
   ffglkit::Shader maskProgram;
   ffglkit::Shader blurProgram;
   ffglkit::Shader motionProgram;
+  ffglkit::Shader flowInputProgram;
   ffglkit::Shader physicsProgram;
   ffglkit::Shader inputStabiliseProgram;
   ffglkit::Shader fieldStabiliseProgram;

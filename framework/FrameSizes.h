@@ -10,6 +10,10 @@ namespace vex {
 constexpr int kFieldWidth = 480;
 // 1/480 as the programs expect to see it, in single precision.
 constexpr float kFieldTexelX = 0.0020833334f;
+// Texels the physics step's flow inputs extend beyond the field on every side: its
+// window reaches 2 x 1.5 texels out and a bilinear read one texel further, so its
+// reads never reach the flow inputs' own edge, where clamping would set in.
+constexpr int kFlowMargin = 4;
 // Renders above this many pixels low-pass the inertia displacement once per field
 // texel instead of once per output pixel.
 constexpr double kLargeRenderPixels = 4000000.0;

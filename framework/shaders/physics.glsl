@@ -1,34 +1,23 @@
 #version 410 core
-// Body velocity and the inertial costume. Stage 0 writes the spring pair
-// (spring velocity, and the tracked signal for the next frame's comparison),
-// stage 1 the physics pair (body velocity, displacement). Both stages compute the
-// whole step from the same previous-frame inputs.
+// Body velocity and the inertial costume in one draw with two outputs: the spring
+// pair (spring velocity, and the tracked signal for the next frame's comparison)
+// and the physics pair (body velocity, displacement), both from the previous
+// frame's copies.
 uniform sampler2D fieldTex;  // mask field of this frame
 uniform sampler2D physTex;   // previous: rg body velocity (uv/s), ba displacement (uv)
 uniform sampler2D physVTex;  // previous: rg spring velocity (uv/s), b soft mask, a luma
+uniform sampler2D flowTex;   // flow inputs of this frame, with their margin (flowInputs)
 uniform vec2 fieldTexel;
 uniform float dt;       // step time in seconds
 uniform float warm;     // 0 while the previous copies are not real yet
 uniform float inertia;  // drive of the spring
-uniform float stage;    // 0: spring pair, 1: physics pair
 in vec2 uv;
-out vec4 fragColor;
+layout(location = 0) out vec4 springOut;
+layout(location = 1) out vec4 physOut;
 
 const float kSpring = 101.0;                   // about 1.6 Hz
 const float kDamping = 2.0 * 0.35 * sqrt(101.0);  // damping ratio 0.35: visible overshoot
 const float TAU = 6.28318530718;
-
-// The tracked signal: the soft mask with a quarter of luminance, so texture inside
-// the body gives the flow something to hold on to.
-float sig(vec2 q) {
-  vec4 f = texture(fieldTex, q);
-  return 0.75 * f.g + 0.25 * f.a;
-}
-
-float prevSig(vec2 q) {
-  vec4 v = texture(physVTex, q);
-  return 0.75 * v.b + 0.25 * v.a;
-}
 
 void main() {
   vec2 e = fieldTexel;
@@ -36,15 +25,24 @@ void main() {
   vec4 P = texture(physTex, uv);
   vec4 V = texture(physVTex, uv);
 
+  // A field position in the flow inputs, whose margin keeps every read of the
+  // window away from their clamped edge.
+  vec2 fieldSize = vec2(textureSize(fieldTex, 0));
+  vec2 flowSize = vec2(textureSize(flowTex, 0));
+  vec2 margin = 0.5 * (flowSize - fieldSize);
+
   // Lucas-Kanade over a 5 x 5 window: a window sees edges of several directions,
-  // which resolves the aperture problem of a single edge's normal flow.
+  // which resolves the aperture problem of a single edge's normal flow. The
+  // tracked signal is the soft mask with a quarter of luminance, so texture inside
+  // the body gives the flow something to hold on to; its differences come
+  // precomputed, one read per window point.
   float sxx = 0.0, sxy = 0.0, syy = 0.0, sxt = 0.0, syt = 0.0;
   for (int j = -2; j <= 2; ++j) {
     for (int i = -2; i <= 2; ++i) {
       vec2 q = uv + vec2(i, j) * e * 1.5;
-      vec2 g = vec2(sig(q + vec2(e.x, 0.0)) - sig(q - vec2(e.x, 0.0)),
-                    sig(q + vec2(0.0, e.y)) - sig(q - vec2(0.0, e.y))) / (2.0 * e);
-      float t = (sig(q) - prevSig(q)) / dt;
+      vec3 flow = texture(flowTex, (q * fieldSize + margin) / flowSize).rgb;
+      vec2 g = flow.rg / (2.0 * e);
+      float t = flow.b / dt;
       float w = exp(-float(i * i + j * j) * 0.25);
       sxx += g.x * g.x * w;
       sxy += g.x * g.y * w;
@@ -88,5 +86,6 @@ void main() {
 
   // The spring pair records this frame's signal even while warming up, so the
   // first real step has a valid comparison.
-  fragColor = stage < 0.5 ? vec4(sv * warm, F.g, F.a) : vec4(vel, d * warm);
+  springOut = vec4(sv * warm, F.g, F.a);
+  physOut = vec4(vel, d * warm);
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -83,9 +84,11 @@ class PassTest : public GLTest {
  protected:
   void TearDown() override {
     for (const auto& linked : linked_) glDeleteProgram(linked.second);
+    for (GLuint f : framebuffers_) glDeleteFramebuffers(1, &f);
     for (GLuint t : textures_) glDeleteTextures(1, &t);
     for (Target& t : targets_) t.Release();
     linked_.clear();
+    framebuffers_.clear();
     textures_.clear();
     targets_.clear();
   }
@@ -142,9 +145,36 @@ class PassTest : public GLTest {
     return t;
   }
 
+  // A framebuffer drawing into several targets of one size at once: output
+  // location i goes to the i-th target.
+  GLuint Outputs(std::initializer_list<const Target*> targets) {
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    framebuffers_.push_back(fbo);
+    GLint prevFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    std::vector<GLenum> buffers;
+    for (const Target* t : targets) {
+      const GLenum attachment = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(buffers.size());
+      glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, t->texture, 0);
+      buffers.push_back(attachment);
+    }
+    glDrawBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
+    return fbo;
+  }
+
   // Draws the program into the whole target. A uniform the program does not
   // declare is a test failure: the pipeline would set it in vain.
   void Run(GLuint program, const Target& out, const std::vector<PassInput>& inputs,
+           const std::vector<PassUniform>& uniforms) {
+    Run(program, out.fbo, out.width, out.height, inputs, uniforms);
+  }
+
+  // The same into a framebuffer of the given size (one from Outputs).
+  void Run(GLuint program, GLuint fbo, int width, int height, const std::vector<PassInput>& inputs,
            const std::vector<PassUniform>& uniforms) {
     ASSERT_NE(program, 0u);
     glUseProgram(program);
@@ -163,8 +193,8 @@ class PassTest : public GLTest {
     }
     GLint prevFbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
-    glViewport(0, 0, out.width, out.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, width, height);
     DrawFullscreenQuad();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
     for (size_t unit = 0; unit < inputs.size(); ++unit) {
@@ -178,6 +208,7 @@ class PassTest : public GLTest {
 
  private:
   std::vector<std::pair<const char*, GLuint>> linked_;
+  std::vector<GLuint> framebuffers_;
   std::vector<GLuint> textures_;
   std::deque<Target> targets_;  // stable references while tests add more
 };

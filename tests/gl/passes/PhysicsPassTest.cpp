@@ -1,10 +1,10 @@
 // Body velocity (Lucas-Kanade flow, neighbour spread, persistence) and the
-// inertial spring, both stages of the physics program on 16-bit float targets.
+// inertial spring: the flow inputs and the physics program's one draw into both
+// pairs, on 16-bit float targets as in the pipeline.
 #include <algorithm>
 #include <cmath>
 
-#include "framework/shaders/physics.glsl.h"
-#include "tests/gl/passes/PassHarness.h"
+#include "tests/gl/passes/PhysicsSteps.h"
 
 namespace vextest {
 namespace {
@@ -13,28 +13,19 @@ constexpr float kDt60 = 1.0f / 60.0f;
 const float kDamping = 2.0f * 0.35f * std::sqrt(101.0f);
 
 struct PhysicsResult {
-  std::vector<float> spring;  // stage 0: rg spring velocity, b soft mask, a luma
-  std::vector<float> phys;    // stage 1: rg body velocity, ba displacement
+  std::vector<float> spring;  // location 0: rg spring velocity, b soft mask, a luma
+  std::vector<float> phys;    // location 1: rg body velocity, ba displacement
 };
 
-class PhysicsPassTest : public PassTest {
+class PhysicsPassTest : public PhysicsStepTest {
  protected:
   int w_ = 64, h_ = 36;
 
   PhysicsResult Step(GLuint field, GLuint phys, GLuint spring, float dt, float warm, float inertia) {
-    GLuint program = Program(vex::glsl::physics);
-    PhysicsResult r;
-    for (float stage : {0.0f, 1.0f}) {
-      Target& out = NewTarget(w_, h_, GL_RGBA16F);
-      Run(program, out, {{"fieldTex", field}, {"physTex", phys}, {"physVTex", spring}},
-          {{"fieldTexel", {1.0f / w_, 1.0f / h_}},
-           {"dt", {dt}},
-           {"warm", {warm}},
-           {"inertia", {inertia}},
-           {"stage", {stage}}});
-      (stage < 0.5f ? r.spring : r.phys) = out.ReadFloat();
-    }
-    return r;
+    Target& springOut = NewTarget(w_, h_, GL_RGBA16F);
+    Target& physOut = NewTarget(w_, h_, GL_RGBA16F);
+    OneDrawStep({field, phys, spring, dt, warm, inertia}, springOut, physOut);
+    return {springOut.ReadFloat(), physOut.ReadFloat()};
   }
   GLuint Uniform16F(Rgba c) {
     return Texture16F(w_, h_, [&](int, int) { return c; });
@@ -48,6 +39,43 @@ class PhysicsPassTest : public PassTest {
     });
   }
 };
+
+// ------------------------------------------------------------ flow inputs
+
+TEST_F(PhysicsPassTest, FlowInputsAreTheClampedDifferencesOfTheSignalAlsoInTheMargin) {
+  // Values that half floats hold exactly, so the reference sees the same inputs.
+  auto field = [](int x, int y) {
+    return Rgba{1, static_cast<float>((x * 7 + y * 13) % 64) / 64, 0, static_cast<float>((x * 5 + y * 3) % 32) / 32};
+  };
+  auto spring = [](int x, int y) {
+    return Rgba{0, 0, static_cast<float>((x * 3 + y * 11) % 64) / 64, static_cast<float>((x + y * 7) % 16) / 16};
+  };
+  const int m = vex::kFlowMargin;
+  PhysicsInputs in;
+  in.field = Texture16F(w_, h_, field);
+  in.spring = Texture16F(w_, h_, spring);
+  Target& flow = NewTarget(w_ + 2 * m, h_ + 2 * m, GL_RGBA32F);
+  FlowInputs(in, flow);
+  const std::vector<float> out = flow.ReadFloat();
+
+  // The signal where a clamp-to-edge read of the field would find it.
+  auto clampX = [&](int x) { return std::clamp(x, 0, w_ - 1); };
+  auto clampY = [&](int y) { return std::clamp(y, 0, h_ - 1); };
+  auto sig = [&](int x, int y) {
+    const Rgba f = field(clampX(x), clampY(y));
+    return 0.75f * f.g + 0.25f * f.a;
+  };
+  for (int py = 0; py < h_ + 2 * m; ++py)
+    for (int px = 0; px < w_ + 2 * m; ++px) {
+      const int x = px - m, y = py - m;
+      const Rgba prev = spring(clampX(x), clampY(y));
+      const Rgba got = At(out, w_ + 2 * m, px, py);
+      ASSERT_NEAR(got.r, sig(x + 1, y) - sig(x - 1, y), 1e-6f) << x << "," << y;
+      ASSERT_NEAR(got.g, sig(x, y + 1) - sig(x, y - 1), 1e-6f) << x << "," << y;
+      ASSERT_NEAR(got.b, sig(x, y) - (0.75f * prev.b + 0.25f * prev.a), 1e-6f) << x << "," << y;
+      ASSERT_EQ(got.a, 0.0f);
+    }
+}
 
 // ------------------------------------------------------------ persistence
 
@@ -259,7 +287,8 @@ TEST_F(PhysicsPassTest, WarmUpWritesZerosButRecordsTheSignal) {
 
 TEST_F(PhysicsPassTest, CostumeLagsThenOvershootsAndSettles) {
   // One frame of a velocity step (driven at inertia 1), then the spring rings
-  // down undriven. Stages and pairs alternate exactly as in the pipeline.
+  // down undriven. Each step reads the copies the previous one wrote, as in the
+  // pipeline.
   auto field = [](int, int) { return Rgba{0, 0, 0, 0.3f}; };
   GLuint fieldTex = Texture16F(w_, h_, field);
   GLuint phys = Uniform16F({-2, 0, 0, 0});

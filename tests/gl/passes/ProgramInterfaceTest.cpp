@@ -6,6 +6,7 @@
 #include "framework/shaders/blur.glsl.h"
 #include "framework/shaders/copy.glsl.h"
 #include "framework/shaders/fieldStabilize.glsl.h"
+#include "framework/shaders/flowInputs.glsl.h"
 #include "framework/shaders/inertiaLowPass.glsl.h"
 #include "framework/shaders/inputStabilize.glsl.h"
 #include "framework/shaders/maskField.glsl.h"
@@ -48,9 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"motionHistory",
                     vex::glsl::motionHistory,
                     {"curTex", "prevTex", "histTex", "texel", "thr", "decay", "warm"}},
+        ProgramCase{"flowInputs", vex::glsl::flowInputs, {"fieldTex", "physVTex", "margin"}},
         ProgramCase{"physics",
                     vex::glsl::physics,
-                    {"fieldTex", "physTex", "physVTex", "fieldTexel", "dt", "warm", "inertia", "stage"}},
+                    {"fieldTex", "physTex", "physVTex", "flowTex", "fieldTexel", "dt", "warm", "inertia"}},
         ProgramCase{"inertiaLowPass", vex::glsl::inertiaLowPass, {"physTex", "aspYX"}},
         ProgramCase{"copy", vex::glsl::copy, {"src"}}),
     [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });

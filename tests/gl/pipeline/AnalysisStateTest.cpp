@@ -336,7 +336,7 @@ TEST_F(AnalysisStateTest, EveryPassGetsItsUniformsFromTheParametersAndTheRightSt
       {&st.physicsProgram, "fieldTexel", {1.0f / 480.0f, fieldTexelY}},
       {&st.physicsProgram, "dt", {1.0f / 20.0f, 0}},
       {&st.physicsProgram, "inertia", {1.5f, 0}},
-      {&st.physicsProgram, "stage", {1.0f, 0}},
+      {&st.flowInputProgram, "margin", {static_cast<float>(vex::kFlowMargin), 0}},
       {&st.inertiaProgram, "aspYX", {1600.0f / 2560.0f, 0}},
   };
   for (const Expect& e : expected) {
@@ -467,6 +467,51 @@ TEST_F(AnalysisStateTest, HooksRunInOrderWithTheirPromisedState) {
   EXPECT_EQ(static_cast<GLuint>(fx->programBeforeMain), fx->MainProgram());
   EXPECT_EQ(static_cast<GLuint>(fx->maskUnitBeforeMain), fx->State().maskField.Current().Texture());
   EXPECT_EQ(fx->maskUnitAfterMain, fx->maskUnitBeforeMain);
+}
+
+TEST_F(AnalysisStateTest, OneFrameWritesBothPhysicsPairsIntoTheirOtherCopiesAndFlipsThemTogether) {
+  vex::FXPipelineState& st = fx->State();
+  const int h = 270;
+  std::vector<float> previousMask;
+  int previousIndex = -1;
+  float fastest = 0.0f;
+  for (int frame = 0; frame < 5; ++frame) {
+    SCOPED_TRACE(frame);
+    // The figure walks to the right, so the body gets a velocity once warm.
+    input = Input(64, 36, KeyedFigure(64, 36, 0.4f + 0.03f * static_cast<float>(frame)));
+    fx->SetTime(frame / 30.0);
+    Frame();
+    ASSERT_EQ(st.physics.current, st.spring.current);
+    if (previousIndex >= 0) {
+      EXPECT_NE(st.physics.current, previousIndex);
+    }
+    previousIndex = st.physics.current;
+
+    // Attachment 0: the spring pair records this frame's soft mask and luma (read
+    // at the texel's centre: to within a rounding of the filter and a half-float
+    // step); the copy it was drawn over still holds the previous frame's.
+    const std::vector<float> mask = vextest::ReadTextureFloat(st.maskField.Current().Texture(), 480, h);
+    const std::vector<float> spring = vextest::ReadTextureFloat(st.spring.Current().Texture(), 480, h);
+    const std::vector<float> older = vextest::ReadTextureFloat(st.spring.Other().Texture(), 480, h);
+    for (size_t i = 0; i < mask.size(); i += 4) {
+      ASSERT_NEAR(spring[i + 2], mask[i + 1], 1e-3f) << i / 4;
+      ASSERT_NEAR(spring[i + 3], mask[i + 3], 1e-3f) << i / 4;
+      if (!previousMask.empty()) {
+        ASSERT_NEAR(older[i + 2], previousMask[i + 1], 1e-3f) << i / 4;
+      }
+    }
+    previousMask = mask;
+
+    // Attachment 1: the physics pair, zero while warming up, then moving.
+    const std::vector<float> phys = vextest::ReadTextureFloat(st.physics.Current().Texture(), 480, h);
+    float speed = 0.0f;
+    for (size_t i = 0; i < phys.size(); i += 4) speed = std::max(speed, std::fabs(phys[i]));
+    if (fx->Last().physics.warm == 0.0f) {
+      EXPECT_EQ(speed, 0.0f);
+    }
+    fastest = std::max(fastest, speed);
+  }
+  EXPECT_GT(fastest, 0.1f);
 }
 
 TEST_F(AnalysisStateTest, TheFieldsDescribeTheInput) {

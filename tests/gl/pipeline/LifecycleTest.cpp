@@ -45,7 +45,8 @@ TEST_F(LifecycleTest, InitCompilesTheFrameworkProgramsButCreatesNoTarget) {
   auto fx = Instantiate<PassThroughProbe>(64, 36);
   ASSERT_TRUE(fx);
   vex::FXPipelineState& st = fx->State();
-  for (const ffglkit::Shader* p : {&st.maskProgram, &st.blurProgram, &st.motionProgram, &st.physicsProgram,
+  for (const ffglkit::Shader* p : {&st.maskProgram, &st.blurProgram, &st.motionProgram, &st.flowInputProgram,
+                                   &st.physicsProgram,
                                    &st.inputStabiliseProgram, &st.fieldStabiliseProgram, &st.inertiaProgram}) {
     EXPECT_TRUE(p->IsReady());
   }
@@ -201,7 +202,7 @@ TEST_F(LifecycleTest, AFieldSetThatFailsHalfwayFailsTheFrameAndIsRebuiltWhole) {
   Deinstantiate(fx);
 }
 
-TEST_F(LifecycleTest, AHostThatReadsFromAnotherFramebufferGetsBothBindingsBack) {
+TEST_F(LifecycleTest, AHostThatReadsFromAnotherFramebufferGetsBothBindingsAndItsDrawBuffersBack) {
   vextest::Target& host = HostTarget(64, 36);
   vextest::Target& source = HostTarget(64, 36);
   ffgl::FFGLTextureStruct input = Input(64, 36, KeyedFigure(64, 36));
@@ -229,6 +230,13 @@ TEST_F(LifecycleTest, AHostThatReadsFromAnotherFramebufferGetsBothBindingsBack) 
       glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
       EXPECT_EQ(static_cast<GLuint>(draw), host.fbo) << "frame " << frame;
       EXPECT_EQ(static_cast<GLuint>(read), source.fbo) << "frame " << frame;
+      // The physics step's framebuffer draws into two buffers; the host's keeps
+      // its one.
+      GLint buffers[2] = {0, 0};
+      glGetIntegerv(GL_DRAW_BUFFER0, &buffers[0]);
+      glGetIntegerv(GL_DRAW_BUFFER1, &buffers[1]);
+      EXPECT_EQ(buffers[0], GL_COLOR_ATTACHMENT0) << "frame " << frame;
+      EXPECT_EQ(buffers[1], GL_NONE) << "frame " << frame;
       EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "frame " << frame;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,6 +1,8 @@
-// The field-resolution set: created whole at 480 x field height, the histories
-// cleared to zero (the plan restarts their warm-ups when it says so), left alone while the size holds,
-// recreated on a new size, and not recorded when it cannot be made.
+// The field-resolution set: created whole at 480 x field height (the flow inputs
+// with their margin), the histories cleared to zero (the plan restarts their
+// warm-ups when it says so), the physics step's two-output framebuffers attached to
+// the pairs, left alone while the size holds, recreated on a new size, and not
+// recorded when it cannot be made.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -23,6 +25,45 @@ class FieldSetTest : public vextest::GLTest {
     EXPECT_EQ(t.Width(), 480u);
     EXPECT_EQ(t.Height(), static_cast<uint32_t>(height));
     EXPECT_EQ(t.Format(), static_cast<GLenum>(GL_RGBA16F));
+  }
+
+  static void ExpectFlowInputs(const RenderTarget& t, int height) {
+    EXPECT_TRUE(t.Exists());
+    EXPECT_EQ(t.Width(), static_cast<uint32_t>(480 + 2 * vex::kFlowMargin));
+    EXPECT_EQ(t.Height(), static_cast<uint32_t>(height + 2 * vex::kFlowMargin));
+    EXPECT_EQ(t.Format(), FXPipelineState::kFlowInputFormat);
+  }
+
+  static GLint Attached(GLuint framebuffer, GLenum attachment) {
+    GLint name = -1;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return name;
+  }
+
+  static GLint DrawBuffer(GLuint framebuffer, int i) {
+    GLint buffer = -1;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGetIntegerv(GL_DRAW_BUFFER0 + static_cast<GLenum>(i), &buffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return buffer;
+  }
+
+  // physicsOut[i] draws into the copies that are not current while i is.
+  void ExpectPhysicsOutputs() {
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      const vex::MultiTargetFramebuffer& out = state.physicsOut[i];
+      ASSERT_TRUE(out.Exists());
+      EXPECT_EQ(out.Width(), state.physics.copy[0].Width());
+      EXPECT_EQ(out.Height(), state.physics.copy[0].Height());
+      EXPECT_EQ(Attached(out.Framebuffer(), GL_COLOR_ATTACHMENT0), static_cast<GLint>(state.spring.copy[1 - i].Texture()));
+      EXPECT_EQ(Attached(out.Framebuffer(), GL_COLOR_ATTACHMENT1),
+                static_cast<GLint>(state.physics.copy[1 - i].Texture()));
+      EXPECT_EQ(DrawBuffer(out.Framebuffer(), 0), GL_COLOR_ATTACHMENT0);
+      EXPECT_EQ(DrawBuffer(out.Framebuffer(), 1), GL_COLOR_ATTACHMENT1);
+    }
   }
 
   static void ExpectZero(const RenderTarget& t) {
@@ -48,6 +89,8 @@ TEST_F(FieldSetTest, CreatesEveryFieldTargetAndClearsTheHistories) {
                                 &state.physics.copy[1], &state.spring.copy[0], &state.spring.copy[1], &state.inertia}) {
     ExpectField(*t, 270);
   }
+  ExpectFlowInputs(state.flowInputs, 270);
+  ExpectPhysicsOutputs();
   for (const RenderTarget* t : {&state.motionField.copy[0], &state.motionField.copy[1], &state.physics.copy[0],
                                 &state.physics.copy[1], &state.spring.copy[0], &state.spring.copy[1]}) {
     ExpectZero(*t);
@@ -81,6 +124,8 @@ TEST_F(FieldSetTest, SameSizeIsANoOpAndANewSizeRecreates) {
   EXPECT_EQ(state.storedField, (vex::FrameSize{480, 853}));
   ExpectField(state.maskWork, 853);
   ExpectField(state.inertia, 853);
+  ExpectFlowInputs(state.flowInputs, 853);
+  ExpectPhysicsOutputs();
 }
 
 TEST_F(FieldSetTest, AMissingMaskTargetForcesRecreationAtTheSameSize) {
@@ -109,9 +154,10 @@ TEST_F(FieldSetTest, ASizeThatCannotBeCreatedFailsAndKeepsTheStoredSize) {
 
 TEST_F(FieldSetTest, ACreationThatFailsHalfwayLeavesNoPartOfTheSet) {
   // Creation order: 0 mask work, 1 mask blur, 2-3 mask field, 4-5 motion field,
-  // 6 physics 0, 7 spring 0, 8 inertia, 9 physics 1, 10 spring 1.
+  // 6 physics 0, 7 spring 0, 8 inertia, 9 physics 1, 10 spring 1, 11 flow inputs,
+  // 12-13 the physics outputs.
   const vextest::GLObjectCounts before = vextest::CountLiveObjects();
-  for (int failing : {1, 3, 5, 6, 8, 10}) {
+  for (int failing : {1, 3, 5, 6, 8, 10, 11, 12, 13}) {
     SCOPED_TRACE(failing);
     bool created = false;
     ASSERT_TRUE(state.EnsureFieldSet(270, true, true, &created));
@@ -121,6 +167,9 @@ TEST_F(FieldSetTest, ACreationThatFailsHalfwayLeavesNoPartOfTheSet) {
     EXPECT_EQ(state.storedField, (vex::FrameSize{480, 270}));
     EXPECT_FALSE(state.maskWork.Exists());
     EXPECT_FALSE(state.physics.copy[1].Exists());
+    EXPECT_FALSE(state.flowInputs.Exists());
+    EXPECT_FALSE(state.physicsOut[0].Exists());
+    EXPECT_FALSE(state.physicsOut[1].Exists());
     env.failFieldCreation = -1;
 
     // Back at the stored size the set is rebuilt whole: the mask targets made at
@@ -133,6 +182,8 @@ TEST_F(FieldSetTest, ACreationThatFailsHalfwayLeavesNoPartOfTheSet) {
                                   &state.inertia}) {
       ExpectField(*t, 270);
     }
+    ExpectFlowInputs(state.flowInputs, 270);
+    ExpectPhysicsOutputs();
     state.ReleaseTargets();
   }
   EXPECT_EQ(vextest::CountLiveObjects(), before);

@@ -1,0 +1,46 @@
+// One framebuffer that draws into the textures of several render targets at once
+// (colour attachment i = the i-th target, draw buffer i = attachment i), for a
+// program with several outputs. It owns the framebuffer only: the textures stay
+// the targets', which must outlive it. Move-only; only Release() deletes it.
+#pragma once
+
+#include <glad/gl.h>
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "gl/RenderTarget.h"
+
+namespace vex {
+
+class MultiTargetFramebuffer {
+ public:
+  static constexpr int kMaxAttachments = 4;  // GL 4.1 guarantees at least 8
+
+  MultiTargetFramebuffer() = default;
+  ~MultiTargetFramebuffer();
+  MultiTargetFramebuffer(const MultiTargetFramebuffer&) = delete;
+  MultiTargetFramebuffer& operator=(const MultiTargetFramebuffer&) = delete;
+  MultiTargetFramebuffer(MultiTargetFramebuffer&& other) noexcept;
+  MultiTargetFramebuffer& operator=(MultiTargetFramebuffer&& other) noexcept;
+
+  // Attaches the targets in order. Fails, changing nothing, when the framebuffer
+  // already exists; fails and leaves nothing when a target is missing, the sizes
+  // differ, there are more than kMaxAttachments, or GL finds the framebuffer
+  // incomplete. Restores the previous framebuffer bindings.
+  bool Create(std::initializer_list<const RenderTarget*> targets);
+  void Release();
+  bool Exists() const { return fbo_ != 0; }
+  GLuint Framebuffer() const { return fbo_; }
+  uint32_t Width() const { return width_; }
+  uint32_t Height() const { return height_; }
+  int Attachments() const { return attachments_; }
+
+ private:
+  uint32_t width_ = 0;
+  uint32_t height_ = 0;
+  int attachments_ = 0;
+  GLuint fbo_ = 0;
+};
+
+}  // namespace vex

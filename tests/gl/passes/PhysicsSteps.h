@@ -1,0 +1,67 @@
+// The physics step as the pipeline draws it (the flow inputs, then one draw into
+// both pairs) and as it was drawn before (two draws of the reference program, one
+// per pair), for tests of the step and for comparing the two.
+#pragma once
+
+#include "framework/FrameSizes.h"
+#include "framework/shaders/flowInputs.glsl.h"
+#include "framework/shaders/physics.glsl.h"
+#include "tests/gl/passes/PassHarness.h"
+#include "tests/gl/passes/fixtures/physicsTwoDraw.glsl.h"
+
+namespace vextest {
+
+// The previous frame's copies, this frame's mask field and the step's uniforms.
+struct PhysicsInputs {
+  GLuint field = 0;   // mask field
+  GLuint phys = 0;    // previous physics pair copy
+  GLuint spring = 0;  // previous spring pair copy
+  float dt = 1.0f / 60.0f;
+  float warm = 1.0f;
+  float inertia = 1.0f;
+};
+
+class PhysicsStepTest : public PassTest {
+ protected:
+  std::vector<PassUniform> StepUniforms(const PhysicsInputs& in, int width, int height) const {
+    return {{"fieldTexel", {1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)}},
+            {"dt", {in.dt}},
+            {"warm", {in.warm}},
+            {"inertia", {in.inertia}}};
+  }
+
+  // The flow inputs of a field of width x height, into a target `margin` texels
+  // larger on every side.
+  void FlowInputs(const PhysicsInputs& in, const Target& flow, int margin = vex::kFlowMargin) {
+    Run(Program(vex::glsl::flowInputs), flow, {{"fieldTex", in.field}, {"physVTex", in.spring}},
+        {{"margin", {static_cast<float>(margin)}}});
+  }
+
+  // The pipeline's step: the flow inputs, then one draw with the spring pair at
+  // location 0 and the physics pair at location 1.
+  void OneDrawStep(const PhysicsInputs& in, const Target& flow, const Target& spring, const Target& phys,
+                   int margin = vex::kFlowMargin) {
+    FlowInputs(in, flow, margin);
+    Run(Program(vex::glsl::physics), Outputs({&spring, &phys}), spring.width, spring.height,
+        {{"fieldTex", in.field}, {"physTex", in.phys}, {"physVTex", in.spring}, {"flowTex", flow.texture}},
+        StepUniforms(in, spring.width, spring.height));
+  }
+
+  // The same with a new 16-bit flow target of the pipeline's margin.
+  void OneDrawStep(const PhysicsInputs& in, const Target& spring, const Target& phys) {
+    const int m = vex::kFlowMargin;
+    OneDrawStep(in, NewTarget(spring.width + 2 * m, spring.height + 2 * m, GL_RGBA16F), spring, phys);
+  }
+
+  // The reference: stage 0 into the spring copy, stage 1 into the physics copy.
+  void TwoDrawStep(const PhysicsInputs& in, const Target& spring, const Target& phys) {
+    GLuint program = Program(vextest::glsl::physicsTwoDraw);
+    for (const Target* out : {&spring, &phys}) {
+      std::vector<PassUniform> uniforms = StepUniforms(in, out->width, out->height);
+      uniforms.push_back({"stage", {out == &spring ? 0.0f : 1.0f}});
+      Run(program, *out, {{"fieldTex", in.field}, {"physTex", in.phys}, {"physVTex", in.spring}}, uniforms);
+    }
+  }
+};
+
+}  // namespace vextest
