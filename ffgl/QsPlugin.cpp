@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "ffgl/GLLoader.h"
 #include "ffgl/PassBindings.h"
@@ -92,25 +93,45 @@ std::string Plugin::GetVertexSource() const {
          "}\n";
 }
 
-std::string Plugin::BuildFragmentSource() const {
+std::string Plugin::BuildFragmentSource() const { return BuildFragmentSource(fragmentBody_); }
+
+std::string Plugin::BuildFragmentSource(const std::string& body) const {
   std::string source = GetFragmentPreamble();
   for (const auto& p : params_) source += "uniform float " + p->GetName() + ";\n";
-  source += fragmentBody_;
+  source += body;
   return source;
+}
+
+void Plugin::FreePrograms() {
+  shader.FreeGLResources();
+  other_.FreeGLResources();
+  leanActive_ = false;
+}
+
+void Plugin::SelectProgram() {
+  // Without a compiled lean program there is nothing to choose from.
+  if (!other_.IsReady()) return;
+  const bool want = UseLeanProgram();
+  if (want == leanActive_) return;
+  std::swap(shader, other_);
+  leanActive_ = want;
 }
 
 ffgl::FFResult Plugin::InitGL(const ffgl::FFGLViewportStruct* viewport) {
   if (!viewport) return ffgl::FF_FAIL;
   viewport_ = *viewport;
   if (!ffglkit::EnsureGLLoaded()) return ffgl::FF_FAIL;
+  leanActive_ = false;
   if (!shader.Compile(GetVertexSource(), BuildFragmentSource()) || !quad.Initialise()) {
-    shader.FreeGLResources();
+    FreePrograms();
     quad.Release();
     return ffgl::FF_FAIL;
   }
+  if (!leanBody_.empty() && !other_.Compile(GetVertexSource(), BuildFragmentSource(leanBody_)))
+    other_.FreeGLResources();
   if (Init() != ffgl::FF_SUCCESS) {
     // The same teardown as de-instantiation, so a half-built instance leaves nothing behind.
-    shader.FreeGLResources();
+    FreePrograms();
     quad.Release();
     Clean();
     return ffgl::FF_FAIL;
@@ -119,7 +140,7 @@ ffgl::FFResult Plugin::InitGL(const ffgl::FFGLViewportStruct* viewport) {
 }
 
 ffgl::FFResult Plugin::DeInitGL() {
-  shader.FreeGLResources();
+  FreePrograms();
   quad.Release();
   Clean();
   return ffgl::FF_SUCCESS;
@@ -159,6 +180,7 @@ bool Plugin::InputTexturesUsable(const ffgl::ProcessOpenGLStruct& gl) const {
 ffgl::FFResult Plugin::ProcessOpenGL(ffgl::ProcessOpenGLStruct* gl) {
   if (!gl || !shader.IsReady() || !InputTexturesUsable(*gl)) return ffgl::FF_FAIL;
   AdvanceClock();
+  SelectProgram();
   glUseProgram(shader.GetGLID());
   SetStandardUniforms();
   SetParamUniforms();

@@ -47,8 +47,18 @@ class Plugin : public CFFGLPlugin {
   // Program text.
   void SetFragmentShader(std::string body) { fragmentBody_ = std::move(body); }
   const std::string& GetFragmentShaderBody() const { return fragmentBody_; }
+  // A second body that draws the same picture as the main one in every frame where
+  // UseLeanProgram() answers true, with work left out that the main body would skip
+  // there at run time (a software rasteriser pays for both sides of a branch). Both
+  // are compiled in InitGL, so switching costs no compile in the middle of a show;
+  // a lean body that fails to compile is simply never used.
+  void SetLeanFragmentShader(std::string body) { leanBody_ = std::move(body); }
+  const std::string& GetLeanFragmentShaderBody() const { return leanBody_; }
   // Preamble + "uniform float NAME;\n" per parameter in host order + body.
   std::string BuildFragmentSource() const;
+  std::string BuildFragmentSource(const std::string& body) const;
+  // Whether the program in `shader` is the lean one this frame (for tests).
+  bool LeanProgramActive() const { return leanActive_; }
   virtual std::string GetFragmentPreamble() const;
   virtual std::string GetVertexSource() const;
 
@@ -65,6 +75,9 @@ class Plugin : public CFFGLPlugin {
   // Writes time, deltaTime, frame, resolution, bpm, phase and every parameter to the
   // main program, which must be current.
   void SetStandardUniforms();
+  // Asked once per frame, before any uniform is written; true picks the lean body.
+  virtual bool UseLeanProgram() const { return false; }
+
   // Every input the host handed over names a 2D texture of this context; a frame
   // with one that does not fails before it binds anything.
   bool InputTexturesUsable(const ffgl::ProcessOpenGLStruct& gl) const;
@@ -80,8 +93,15 @@ class Plugin : public CFFGLPlugin {
   float lastClockTime_ = 0.0f;
 
  private:
+  // Puts the program this frame wants into `shader`, the other into `other_`.
+  void SelectProgram();
+  void FreePrograms();
+
   std::vector<std::shared_ptr<Param>> params_;
   std::string fragmentBody_;
+  std::string leanBody_;
+  ffglkit::Shader other_;  // the program not in use this frame, when there is a lean one
+  bool leanActive_ = false;
 };
 
 // An effect: one input, an `i_uv` varying and an `inputTexture` sampler; the

@@ -59,6 +59,20 @@ void FXBase::SetupEffect(const std::string& effectText, const EffectSetup& setup
   settings.make3D = make3D_;
   settings.motionReveal = traits_.motionReveal;
   SetFragmentShader(ComposeMainCode(effectText, settings));
+  if (settings.make3D || settings.motionReveal) {
+    CompositionSettings lean = settings;
+    lean.make3D = false;
+    lean.motionReveal = false;
+    SetLeanFragmentShader(ComposeMainCode(effectText, lean));
+  }
+}
+
+bool FXBase::UseLeanProgram() const {
+  // The same tests the wrapper makes on the same float values.
+  const bool studio = make3D_ && ReadParam("Studio_3D", 0.0f) > 0.001f;
+  const bool reveal =
+      traits_.motionReveal && ReadParam("Motion_Mode", 0.0f) > 0.5f && ReadParam("Motion", 0.0f) > 0.001f;
+  return !studio && !reveal;
 }
 
 void FXBase::AdvanceClock() {

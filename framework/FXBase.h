@@ -62,6 +62,9 @@ class FXBase : public ffglqs::Effect {
   void AddOption(const std::string& name, std::vector<std::string> labels, int defaultIndex);
 
   void AdvanceClock() override;
+  // The studio light and the motion reveal both off this frame: the wrapper would
+  // skip them, so the program composed without them draws the same picture.
+  bool UseLeanProgram() const override;
 
   FrameClock clock_;
   FXPipelineState state_;
