@@ -4,7 +4,7 @@
  * SPDX-License-Identifier: (WTFPL OR CC0-1.0) AND Apache-2.0
  *
  * Generator: C/C++
- * Specification: gl
+ * Registry: gl (OpenGL)
  * Extensions: 0
  *
  * APIs:
