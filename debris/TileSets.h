@@ -7,6 +7,8 @@
 
 #include <glad/gl.h>
 
+#include "gl/RenderTarget.h"
+
 namespace vex {
 
 class TileSets {
@@ -14,7 +16,7 @@ class TileSets {
   static constexpr int kTilePixels = 16;
 
   TileSets() = default;
-  ~TileSets();
+  ~TileSets() = default;
   TileSets(const TileSets&) = delete;
   TileSets& operator=(const TileSets&) = delete;
 
@@ -27,22 +29,17 @@ class TileSets {
   bool Ensure(int viewportWidth, int viewportHeight);
   void Release();
 
-  bool Exists() const { return fbo_ != 0; }
-  GLuint Framebuffer() const { return fbo_; }
-  GLuint Texture() const { return texture_; }
-  int Columns() const { return columns_; }
-  int Rows() const { return rows_; }
+  bool Exists() const { return target_.Exists(); }
+  GLuint Framebuffer() const { return target_.Framebuffer(); }
+  GLuint Texture() const { return target_.Texture(); }
+  int Columns() const { return static_cast<int>(target_.Width()); }
+  int Rows() const { return static_cast<int>(target_.Height()); }
   // One tile's size in the composite's uv, for the viewport last ensured.
   float TileU() const { return tileU_; }
   float TileV() const { return tileV_; }
 
  private:
-  bool Create(int columns, int rows);
-
-  GLuint fbo_ = 0;
-  GLuint texture_ = 0;
-  int columns_ = 0;
-  int rows_ = 0;
+  RenderTarget target_;  // one texel per tile
   float tileU_ = 1.0f;
   float tileV_ = 1.0f;
 };

@@ -10,16 +10,26 @@ namespace vex {
 
 namespace {
 
-// Only the three formats the framework uses; anything else would need its own
-// pixel type and is refused rather than guessed.
-bool PixelTypeFor(GLenum internalFormat, GLenum* type) {
+// How each format the framework uses is allocated and filtered; anything else would
+// need its own entry and is refused rather than guessed.
+struct FormatInfo {
+  GLenum pixelFormat;
+  GLenum pixelType;
+  GLint filter;
+};
+
+bool FormatFor(GLenum internalFormat, FormatInfo* info) {
   switch (internalFormat) {
     case GL_RGBA8:
-      *type = GL_UNSIGNED_BYTE;
+      *info = {GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR};
       return true;
     case GL_RGBA16F:
     case GL_RGBA32F:
-      *type = GL_FLOAT;
+      *info = {GL_RGBA, GL_FLOAT, GL_LINEAR};
+      return true;
+    case GL_RGBA32UI:
+      // An integer texture is only complete with nearest filtering; it is read with texelFetch.
+      *info = {GL_RGBA_INTEGER, GL_UNSIGNED_INT, GL_NEAREST};
       return true;
     default:
       return false;
@@ -43,8 +53,8 @@ bool WithinGLLimits(uint32_t width, uint32_t height) {
 
 bool RenderTarget::Create(uint32_t width, uint32_t height, GLenum internalFormat) {
   if (Exists()) return false;
-  GLenum pixelType = 0;
-  if (width == 0 || height == 0 || !PixelTypeFor(internalFormat, &pixelType)) return false;
+  FormatInfo info{};
+  if (width == 0 || height == 0 || !FormatFor(internalFormat, &info)) return false;
   if (!WithinGLLimits(width, height)) return false;
 
   width_ = width;
@@ -62,9 +72,9 @@ bool RenderTarget::Create(uint32_t width, uint32_t height, GLenum internalFormat
   // what every pass assumes before it binds its own inputs.
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), static_cast<GLsizei>(width),
-               static_cast<GLsizei>(height), 0, GL_RGBA, pixelType, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+               static_cast<GLsizei>(height), 0, info.pixelFormat, info.pixelType, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, info.filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, info.filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);

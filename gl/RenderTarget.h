@@ -1,5 +1,5 @@
-// One framebuffer with one 2D colour texture (RGBA8, RGBA16F or RGBA32F, linear
-// filtering, clamp to edge). Owns its GL objects alone (move-only); only Release()
+// One framebuffer with one 2D colour texture (RGBA8, RGBA16F or RGBA32F with linear
+// filtering; RGBA32UI with nearest; clamp to edge). Owns its GL objects alone (move-only); only Release()
 // deletes them, never a destructor.
 #pragma once
 
