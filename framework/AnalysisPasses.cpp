@@ -62,16 +62,19 @@ void RunMaskField(const PassContext& ctx) {
   FXPipelineState& st = ctx.state;
   ffglkit::Shader& mask = st.maskProgram;
   mask.Set("maxUV", p.maxUV[0], p.maxUV[1]);
-  mask.Set("fieldTexel", kFieldTexelX, p.texelY);
+  mask.Set("gridTexel", p.gridTexel[0], p.gridTexel[1]);
   mask.Set("maskMode", p.maskMode);
   mask.Set("lumaKey", p.lumaKey);
   DrawPass(mask, Into(st.maskWork, {{"inputTexture", SourceTexture(ctx)}}), ctx.quad);
 
+  // The radii are the look's; where its unit is the targets' own texel the taps
+  // fall on texel centres and are fetched directly.
   ffglkit::Shader& blur = st.blurProgram;
-  blur.Set("dir", kFieldTexelX, 0.0f);
+  blur.Set("offGrid", p.texel[0] == p.gridTexel[0] && p.texel[1] == p.gridTexel[1] ? 0.0f : 1.0f);
+  blur.Set("dir", p.texel[0], 0.0f);
   blur.Set("passIndex", 0.0f);
   DrawPass(blur, Into(st.maskBlur, {{"src", st.maskWork.Texture()}}), ctx.quad);
-  blur.Set("dir", 0.0f, p.texelY);
+  blur.Set("dir", 0.0f, p.texel[1]);
   blur.Set("passIndex", 1.0f);
   DrawPass(blur, Into(st.maskWork, {{"src", st.maskBlur.Texture()}}), ctx.quad);
 
@@ -87,8 +90,10 @@ void RunMotionField(const PassContext& ctx) {
   if (!p.run) return;
   FXPipelineState& st = ctx.state;
   ffglkit::Shader& program = st.motionProgram;
-  program.Set("maxUV", ctx.plan.fields.maxUV[0], ctx.plan.fields.maxUV[1]);
-  program.Set("fieldTexel", kFieldTexelX, ctx.plan.fields.texelY);
+  const FieldPlan& f = ctx.plan.fields;
+  program.Set("maxUV", f.maxUV[0], f.maxUV[1]);
+  program.Set("fieldTexel", f.texel[0], f.texel[1]);
+  program.Set("gridTexel", f.gridTexel[0], f.gridTexel[1]);
   program.Set("sens", p.sens);
   program.Set("decay", p.decay);
   program.Set("warm", p.warm);
@@ -110,7 +115,9 @@ void RunPhysics(const PassContext& ctx) {
   DrawPass(flow, Into(st.flowInputs, {{"fieldTex", field}, {"physVTex", spring}}), ctx.quad);
 
   ffglkit::Shader& program = st.physicsProgram;
-  program.Set("fieldTexel", kFieldTexelX, ctx.plan.fields.texelY);
+  const FieldPlan& f = ctx.plan.fields;
+  program.Set("fieldTexel", f.texel[0], f.texel[1]);
+  program.Set("gridTexel", f.gridTexel[0], f.gridTexel[1]);
   program.Set("dt", p.stepTime);
   program.Set("warm", p.warm);
   program.Set("inertia", p.inertia);

@@ -44,7 +44,7 @@ void FXBase::RunMainPass(const FramePlan& plan, GLuint source) {
   AddMainSampler(bindings, MainSampler::kInertiaField, p.bindInertia ? st.inertia.Texture() : 0);
 
   shader.Set("maxUV", plan.fields.maxUV[0], plan.fields.maxUV[1]);
-  shader.Set("fieldTexel", kFieldTexelX, plan.fields.texelY);
+  shader.Set("fieldTexel", plan.fields.texel[0], plan.fields.texel[1]);
   shader.Set("beatClock", p.beatClock);
   if (p.setInertiaPre) shader.Set("fxInertiaPre", p.inertiaPre);
 

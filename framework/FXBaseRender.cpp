@@ -1,6 +1,6 @@
 // FXBase::Render: one host frame. The frame is described (parameters, clock,
 // sizes), its targets and programs made ready, planned in full, and then carried
-// out pass by pass: the analysis at the field size (480 wide) and the optional
+// out pass by pass: the analysis at the field size and the optional
 // stabilisation at the input's size, the effect's main program (straight to the
 // host, through a smaller offscreen target that is scaled up, or into the effect
 // target the debris step composites), and the route to the host. Every GL binding
@@ -61,7 +61,7 @@ FrameRequest FXBase::DescribeFrame(const ffgl::FFGLTextureStruct& input) const {
 
 bool FXBase::PrepareFieldSet(const FrameShape& shape, FrameResources& resources) {
   bool created = false;
-  if (!state_.EnsureFieldSet(shape.field.height, traits_.motionPass, traits_.genericInertia, &created)) return false;
+  if (!state_.EnsureFieldSet(shape.field, traits_.motionPass, traits_.genericInertia, &created)) return false;
   resources.fieldSetCreated = created;
   resources.inertiaTargetReady = state_.inertia.Exists();
   return true;

@@ -38,9 +38,8 @@ bool FXPipelineState::CreatePrograms(const EffectTraits& traits) {
          (!traits.genericInertia || inertiaProgram.Compile(vs, Text("inertia", glsl::inertiaLowPass)));
 }
 
-bool FXPipelineState::EnsureFieldSet(int fieldHeight, bool motionPass, bool genericInertia, bool* created) {
+bool FXPipelineState::EnsureFieldSet(FrameSize requested, bool motionPass, bool genericInertia, bool* created) {
   if (created) *created = false;
-  const FrameSize requested{kFieldWidth, fieldHeight};
   if (storedField == requested && maskWork.Exists() && maskBlur.Exists()) return true;
 
   // Targets are only ever created after their release, so a target that survived a

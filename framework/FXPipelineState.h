@@ -29,7 +29,7 @@ struct FXPipelineState {
   FXPipelineState(const FXPipelineState&) = delete;
   FXPipelineState& operator=(const FXPipelineState&) = delete;
 
-  // ---- field-resolution set (480 x field height, RGBA16F) ----
+  // ---- field-resolution set (the field size, RGBA16F) ----
   FrameSize storedField;        // 0x0 forces creation in the next frame
   RenderTarget maskWork;
   RenderTarget maskBlur;
@@ -73,11 +73,11 @@ struct FXPipelineState {
   // The programs every frame needs, in the order the frame uses them; false at the
   // first that does not compile (Release frees whatever did).
   bool CreatePrograms(const EffectTraits& traits);
-  // Makes sure the field-resolution set exists at 480 x fieldHeight. True when it
+  // Makes sure the field-resolution set exists at the given size. True when it
   // does; *created tells whether it was (re)created just now, which restarts every
   // analysis history. On failure the stored size is left alone and no target of the
   // set survives, so the next frame tries again from scratch.
-  bool EnsureFieldSet(int fieldHeight, bool motionPass, bool genericInertia, bool* created);
+  bool EnsureFieldSet(FrameSize field, bool motionPass, bool genericInertia, bool* created);
   // The stabilisation pair at the shape's size and, when the frame wants it, the
   // history program and pair; reports what exists and what was made.
   void PrepareStabilisation(const FrameShape& shape, FrameResources& resources);

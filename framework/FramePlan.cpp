@@ -83,7 +83,8 @@ void PlanFields(const FrameRequest& request, float smooth, FramePlan& plan) {
   f.run = true;
   MaxUV(request.input.width, request.input.height, request.input.hardwareWidth, request.input.hardwareHeight,
         f.maxUV);
-  f.texelY = 1.0f / static_cast<float>(plan.shape.field.height);
+  TexelOf(plan.shape.lookField, f.texel);
+  TexelOf(plan.shape.field, f.gridTexel);
   // "Full Frame" takes the whole picture as the performer, whatever the source.
   f.maskMode = v.scope < 0.5f ? 2.0f : v.maskSource;
   f.lumaKey = v.lumaKey;
@@ -164,7 +165,9 @@ FrameShape ShapeFrame(const FrameRequest& request) {
   const int frameWidth = request.frameViewport[2];
   const int frameHeight = request.frameViewport[3];
   FrameShape shape;
-  shape.field = {kFieldWidth, FieldHeight(request.hostSize)};
+  const FieldSizes field = FieldFor(request.hostSize);
+  shape.field = field.grid;
+  shape.lookField = field.look;
   shape.renderScale = RenderScaleFor(true, v.renderScale, frameWidth, frameHeight);
   shape.render = RenderSize(frameWidth, frameHeight, shape.renderScale);
   shape.largeRender = request.traits.genericInertia && IsLargeRender(shape.render);

@@ -58,7 +58,8 @@ struct FrameRequest {
 
 // The frame's sizes and the stages it asks for, before any target exists.
 struct FrameShape {
-  FrameSize field;
+  FrameSize field;      // the analysis targets' size
+  FrameSize lookField;  // the field the look's sizes are measured in
   float renderScale = 1.0f;
   FrameSize render;
   bool largeRender = false;
@@ -102,7 +103,8 @@ struct HistoryPlan {
 struct FieldPlan {
   bool run = false;
   float maxUV[2] = {1.0f, 1.0f};
-  float texelY = 0.0f;
+  float texel[2] = {0.0f, 0.0f};      // the look's unit: one texel of its field, in uv
+  float gridTexel[2] = {0.0f, 0.0f};  // one texel of the analysis targets, in uv
   float maskMode = 0.0f;
   float lumaKey = 0.0f;
   float amin = -1.0f;

@@ -7,7 +7,8 @@ uniform sampler2D fieldTex;  // mask field of this frame
 uniform sampler2D physTex;   // previous: rg body velocity (uv/s), ba displacement (uv)
 uniform sampler2D physVTex;  // previous: rg spring velocity (uv/s), b soft mask, a luma
 uniform sampler2D flowTex;   // flow inputs of this frame, with their margin (flowInputs)
-uniform vec2 fieldTexel;
+uniform vec2 fieldTexel;  // the look's unit, in uv: the window's and the spread's spacing
+uniform vec2 gridTexel;   // one texel of the field, in uv: the flow inputs' differences span two
 uniform float dt;       // step time in seconds
 uniform float warm;     // 0 while the previous copies are not real yet
 uniform float inertia;  // drive of the spring
@@ -41,7 +42,7 @@ void main() {
     for (int i = -2; i <= 2; ++i) {
       vec2 q = uv + vec2(i, j) * e * 1.5;
       vec3 flow = texture(flowTex, (q * fieldSize + margin) / flowSize).rgb;
-      vec2 g = flow.rg / (2.0 * e);
+      vec2 g = flow.rg / (2.0 * gridTexel);
       float t = flow.b / dt;
       float w = exp(-float(i * i + j * j) * 0.25);
       sxx += g.x * g.x * w;

@@ -15,6 +15,7 @@ class MotionPassTest : public PassTest {
     Run(Program(vex::glsl::motion), out, {{"inputTexture", input}, {"prevTex", prev}},
         {{"maxUV", {1.0f, 1.0f}},
          {"fieldTexel", {1.0f / kFieldW, 1.0f / kFieldH}},
+         {"gridTexel", {1.0f / kFieldW, 1.0f / kFieldH}},
          {"sens", {sens}},
          {"decay", {decay}},
          {"warm", {warm}}});

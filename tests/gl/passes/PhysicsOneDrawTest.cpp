@@ -13,7 +13,7 @@
 namespace vextest {
 namespace {
 
-constexpr int kW = vex::kFieldWidth;
+constexpr int kW = vex::kFieldLongSide;
 constexpr int kH = 150;
 constexpr int kFrames = 24;
 

@@ -42,9 +42,11 @@ class PhysicsStepTest : public PassTest {
   void OneDrawStep(const PhysicsInputs& in, const Target& flow, const Target& spring, const Target& phys,
                    int margin = vex::kFlowMargin) {
     FlowInputs(in, flow, margin);
+    std::vector<PassUniform> uniforms = StepUniforms(in, spring.width, spring.height);
+    // The look's unit on the field's own grid, as on every frame 480 or more wide.
+    uniforms.push_back({"gridTexel", uniforms.front().value});
     Run(Program(vex::glsl::physics), Outputs({&spring, &phys}), spring.width, spring.height,
-        {{"fieldTex", in.field}, {"physTex", in.phys}, {"physVTex", in.spring}, {"flowTex", flow.texture}},
-        StepUniforms(in, spring.width, spring.height));
+        {{"fieldTex", in.field}, {"physTex", in.phys}, {"physVTex", in.spring}, {"flowTex", flow.texture}}, uniforms);
   }
 
   // The same with a new 16-bit flow target of the pipeline's margin.

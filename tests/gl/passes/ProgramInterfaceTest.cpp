@@ -40,19 +40,20 @@ TEST_P(ProgramInterfaceTest, DeclaresExactlyThePipelineUniforms) {
 INSTANTIATE_TEST_SUITE_P(
     FrameworkPrograms, ProgramInterfaceTest,
     ::testing::Values(
-        ProgramCase{"maskField", vex::glsl::maskField, {"inputTexture", "maxUV", "fieldTexel", "maskMode", "lumaKey"}},
-        ProgramCase{"blur", vex::glsl::blur, {"src", "dir", "passIndex"}},
+        ProgramCase{"maskField", vex::glsl::maskField, {"inputTexture", "maxUV", "gridTexel", "maskMode", "lumaKey"}},
+        ProgramCase{"blur", vex::glsl::blur, {"src", "dir", "passIndex", "offGrid"}},
         ProgramCase{"inputStabilize", vex::glsl::inputStabilize, {"inputTexture", "prevTex", "amin", "warm"}},
         ProgramCase{"fieldStabilize", vex::glsl::fieldStabilize, {"curTex", "prevTex", "amin", "warm"}},
-        ProgramCase{
-            "motion", vex::glsl::motion, {"inputTexture", "prevTex", "maxUV", "fieldTexel", "sens", "decay", "warm"}},
+        ProgramCase{"motion",
+                    vex::glsl::motion,
+                    {"inputTexture", "prevTex", "maxUV", "fieldTexel", "gridTexel", "sens", "decay", "warm"}},
         ProgramCase{"motionHistory",
                     vex::glsl::motionHistory,
                     {"curTex", "prevTex", "histTex", "texel", "thr", "decay", "warm"}},
         ProgramCase{"flowInputs", vex::glsl::flowInputs, {"fieldTex", "physVTex", "margin"}},
         ProgramCase{"physics",
                     vex::glsl::physics,
-                    {"fieldTex", "physTex", "physVTex", "flowTex", "fieldTexel", "dt", "warm", "inertia"}},
+                    {"fieldTex", "physTex", "physVTex", "flowTex", "fieldTexel", "gridTexel", "dt", "warm", "inertia"}},
         ProgramCase{"inertiaLowPass", vex::glsl::inertiaLowPass, {"physTex", "aspYX"}},
         ProgramCase{"copy", vex::glsl::copy, {"src"}}),
     [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });

@@ -56,7 +56,7 @@ TEST_F(AnalysisStateTest, WarmIsZeroForExactlyTwoFramesAfterCreationAndAfterAnAs
     EXPECT_EQ(fx->Last().motion.warm, w.motion);
     EXPECT_EQ(fx->Last().physics.warm, w.physics);
   }
-  EXPECT_EQ(fx->Last().shape.field, (vex::FrameSize{480, 270}));
+  EXPECT_EQ(fx->Last().shape.field, (vex::FrameSize{64, 36}));
   EXPECT_NEAR(fx->Last().physics.stepTime, 1.0f / 30.0f, 1e-6f);
 
   // Portrait: the field set is rebuilt, its histories restart, the input's do not,
@@ -70,7 +70,7 @@ TEST_F(AnalysisStateTest, WarmIsZeroForExactlyTwoFramesAfterCreationAndAfterAnAs
     SCOPED_TRACE(i);
     fx->SetTime(frame++ / 30.0);
     Frame(vp);
-    EXPECT_EQ(fx->Last().shape.field, (vex::FrameSize{480, 853}));
+    EXPECT_EQ(fx->Last().shape.field, (vex::FrameSize{36, 64}));
     EXPECT_EQ(fx->Last().stabilise.warm, resized[i].stabilise);
     EXPECT_EQ(fx->Last().fields.warm, resized[i].field);
     EXPECT_EQ(fx->Last().motion.warm, resized[i].motion);
@@ -79,16 +79,27 @@ TEST_F(AnalysisStateTest, WarmIsZeroForExactlyTwoFramesAfterCreationAndAfterAnAs
   }
 }
 
-TEST_F(AnalysisStateTest, AResizeThatKeepsTheAspectKeepsTheHistories) {
-  Frame();
-  Frame();
-  Frame();
-  const ffgl::FFGLViewportStruct bigger{0, 0, 128, 72};
-  ASSERT_EQ(fx->Resize(&bigger), ffgl::FF_SUCCESS);
-  Frame();
-  EXPECT_EQ(fx->Last().shape.field, (vex::FrameSize{480, 270}));
-  EXPECT_EQ(fx->Last().fields.warm, 1.0f);
-  EXPECT_EQ(fx->Last().physics.warm, 1.0f);
+TEST_F(AnalysisStateTest, AResizeKeepsTheHistoriesExactlyWhenItKeepsTheField) {
+  // Frames at least 480 pixels along their long side keep the field through a
+  // resize of the same aspect; a small frame has one texel per pixel, so any
+  // resize of it is a new field and the histories start over.
+  struct Case {
+    uint32_t fromW, fromH, toW, toH;
+    vex::FrameSize field;
+    bool kept;
+  };
+  for (const Case& c : {Case{640, 360, 1920, 1080, {480, 270}, true}, Case{360, 640, 1080, 1920, {270, 480}, true},
+                        Case{480, 270, 479, 270, {479, 270}, false}, Case{64, 36, 128, 72, {128, 72}, false}}) {
+    SCOPED_TRACE(testing::Message() << c.fromW << "x" << c.fromH << " -> " << c.toW << "x" << c.toH);
+    const ffgl::FFGLViewportStruct from{0, 0, c.fromW, c.fromH}, to{0, 0, c.toW, c.toH};
+    ASSERT_EQ(fx->Resize(&from), ffgl::FF_SUCCESS);
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_EQ(fx->Resize(&to), ffgl::FF_SUCCESS);
+    Frame();
+    EXPECT_EQ(fx->Last().shape.field, c.field);
+    EXPECT_EQ(fx->Last().fields.warm, c.kept ? 1.0f : 0.0f);
+    EXPECT_EQ(fx->Last().physics.warm, c.kept ? 1.0f : 0.0f);
+  }
 }
 
 TEST_F(AnalysisStateTest, StepTimeFollowsTheHostClockAndTheSmoothingUsesThePreviousOne) {
@@ -323,17 +334,20 @@ TEST_F(AnalysisStateTest, EveryPassGetsItsUniformsFromTheParametersAndTheRightSt
       {&st.historyProgram.program(), "thr", {0.14f - 0.11f * 0.3f, 0}},
       {&st.historyProgram.program(), "decay", {decay, 0}},
       {&st.maskProgram, "maxUV", {maxUV[0], maxUV[1]}},
-      {&st.maskProgram, "fieldTexel", {1.0f / 480.0f, fieldTexelY}},
+      {&st.maskProgram, "gridTexel", {1.0f / 480.0f, fieldTexelY}},
       {&st.maskProgram, "maskMode", {1.0f, 0}},
       {&st.maskProgram, "lumaKey", {0.2f, 0}},
       {&st.blurProgram, "dir", {0.0f, fieldTexelY}},  // the vertical pass drew last
       {&st.blurProgram, "passIndex", {1.0f, 0}},
+      {&st.blurProgram, "offGrid", {0.0f, 0}},
       {&st.fieldStabiliseProgram, "amin", {amin, 0}},
       {&st.motionProgram, "maxUV", {maxUV[0], maxUV[1]}},
       {&st.motionProgram, "fieldTexel", {1.0f / 480.0f, fieldTexelY}},
+      {&st.motionProgram, "gridTexel", {1.0f / 480.0f, fieldTexelY}},
       {&st.motionProgram, "sens", {0.3f, 0}},
       {&st.motionProgram, "decay", {decay, 0}},
       {&st.physicsProgram, "fieldTexel", {1.0f / 480.0f, fieldTexelY}},
+      {&st.physicsProgram, "gridTexel", {1.0f / 480.0f, fieldTexelY}},
       {&st.physicsProgram, "dt", {1.0f / 20.0f, 0}},
       {&st.physicsProgram, "inertia", {1.5f, 0}},
       {&st.flowInputProgram, "margin", {static_cast<float>(vex::kFlowMargin), 0}},
@@ -515,6 +529,9 @@ TEST_F(AnalysisStateTest, OneFrameWritesBothPhysicsPairsIntoTheirOtherCopiesAndF
 }
 
 TEST_F(AnalysisStateTest, TheFieldsDescribeTheInput) {
+  // A 640x360 host, so the field is the full 480x270 one; the input is read in uv.
+  const ffgl::FFGLViewportStruct landscape{0, 0, 640, 360};
+  ASSERT_EQ(fx->Resize(&landscape), ffgl::FF_SUCCESS);
   Frame();
   vex::FXPipelineState& st = fx->State();
   const int h = 270;
