@@ -146,6 +146,8 @@ bool VideoFileSink::OpenEncoder(std::string* error) {
   stream_->avg_frame_rate = c->framerate;
   if (format_->keepsAlpha && c->pix_fmt == AV_PIX_FMT_YUVA420P) av_dict_set(&stream_->metadata, "alpha_mode", "1", 0);
 
+  // The same frames give the same file: no random segment ids, dates or version strings.
+  muxer_->flags |= AVFMT_FLAG_BITEXACT;
   // The MP4 muxer reopens the file by this name to move its index to the front.
   muxer_->url = av_strdup(("file:" + temp_).c_str());
   muxer_->protocol_whitelist = av_strdup("file");

@@ -218,6 +218,21 @@ TEST(VexhostVideo, VariantsFollowEachOtherInOneVideo) {
   }
 }
 
+TEST(VexhostVideo, SameArgumentsGiveIdenticalVideoFiles) {
+  ScratchDir dir;
+  for (const Container& c : kContainers) {
+    std::string first;
+    for (const char* run : {"a", "b"}) {
+      const std::string out = dir / (std::string(run) + c.extension);
+      const auto r = RunVexhost({"-q", "-s", "32x18", "-n", "4", "-o", out, VEX_FIXTURE_FFGL_PATH});
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      const std::string bytes = hosttest::ReadFile(out);
+      if (first.empty()) first = bytes;
+      EXPECT_TRUE(!bytes.empty() && bytes == first) << c.extension;
+    }
+  }
+}
+
 TEST(VexhostVideo, AnInterruptedRunLeavesNoVideoBehind) {
   ScratchDir dir;
   hosttest::ProcessOptions options;
