@@ -35,6 +35,7 @@ void RunStabilisation(const PassContext& ctx) {
   ffglkit::Shader& program = st.inputStabiliseProgram;
   program.Set("amin", p.amin);
   program.Set("warm", p.warm);
+  program.Set("inputOnGrid", p.inputOnGrid ? 1.0f : 0.0f);
   DrawIntoPair(program, st.stabilised, {{"inputTexture", ctx.input}, {"prevTex", st.stabilised.Current().Texture()}},
                ctx.quad);
 }
@@ -140,6 +141,20 @@ void RunInertiaLowPass(const PassContext& ctx) {
   ffglkit::Shader& program = st.inertiaProgram;
   program.Set("aspYX", p.aspectYX);
   DrawPass(program, Into(st.inertia, {{"physTex", st.physics.Current().Texture()}}), ctx.quad);
+}
+
+// Where the inertia disc can read a displacement that shows: the largest one within
+// its reach of each cell, along x and then along y.
+void RunInertiaReach(const PassContext& ctx) {
+  const MainPlan& m = ctx.plan.main;
+  if (!m.inertiaReach) return;
+  FXPipelineState& st = ctx.state;
+  ffglkit::Shader& program = st.inertiaReachProgram.program();
+  program.Set("radius", m.reachRadius[0], m.reachRadius[1]);
+  program.Set("passIndex", 0.0f);
+  DrawPass(program, Into(st.inertiaReachRows, {{"src", st.physics.Current().Texture()}}), ctx.quad);
+  program.Set("passIndex", 1.0f);
+  DrawPass(program, Into(st.inertiaReach, {{"src", st.inertiaReachRows.Texture()}}), ctx.quad);
 }
 
 }  // namespace vex

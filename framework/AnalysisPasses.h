@@ -28,5 +28,6 @@ void RunMaskField(const PassContext& ctx);
 void RunMotionField(const PassContext& ctx);
 void RunPhysics(const PassContext& ctx);
 void RunInertiaLowPass(const PassContext& ctx);
+void RunInertiaReach(const PassContext& ctx);
 
 }  // namespace vex

@@ -42,11 +42,15 @@ void FXBase::RunMainPass(const FramePlan& plan, GLuint source) {
   AddMainSampler(bindings, MainSampler::kPhysField, st.physics.Current().Texture());
   AddMainSampler(bindings, MainSampler::kRevealField, p.bindReveal ? st.history.Current().Texture() : 0);
   AddMainSampler(bindings, MainSampler::kInertiaField, p.bindInertia ? st.inertia.Texture() : 0);
+  AddMainSampler(bindings, MainSampler::kInertiaReach, p.inertiaReach ? st.inertiaReach.Texture() : 0);
 
   shader.Set("maxUV", plan.fields.maxUV[0], plan.fields.maxUV[1]);
   shader.Set("fieldTexel", plan.fields.texel[0], plan.fields.texel[1]);
   shader.Set("beatClock", p.beatClock);
-  if (p.setInertiaPre) shader.Set("fxInertiaPre", p.inertiaPre);
+  if (p.setInertiaPre) {
+    shader.Set("fxInertiaPre", p.inertiaPre);
+    shader.Set("fxInertiaReach", p.inertiaReach ? 1.0f : 0.0f);
+  }
 
   ffglkit::ScopedPass pass(shader, bindings);
   BeforeMainDraw();

@@ -64,6 +64,7 @@ bool FXBase::PrepareFieldSet(const FrameShape& shape, FrameResources& resources)
   if (!state_.EnsureFieldSet(shape.field, traits_.motionPass, traits_.genericInertia, &created)) return false;
   resources.fieldSetCreated = created;
   resources.inertiaTargetReady = state_.inertia.Exists();
+  resources.inertiaReachReady = traits_.genericInertia && !shape.largeRender && state_.PrepareInertiaReach(shape.field);
   return true;
 }
 
@@ -90,6 +91,7 @@ void FXBase::RunPlan(const FramePlan& plan, GLuint input) {
   RunMotionField(ctx);
   RunPhysics(ctx);
   RunInertiaLowPass(ctx);
+  RunInertiaReach(ctx);
   AfterAnalysis();
 
   // Spans kept for the timing output's layout; no pass runs in them.

@@ -6,6 +6,7 @@
 #include "framework/shaders/flowInputs.glsl.h"
 #include "gl/fullscreen.glsl.h"
 #include "framework/shaders/inertiaLowPass.glsl.h"
+#include "framework/shaders/inertiaReach.glsl.h"
 #include "framework/shaders/inputStabilize.glsl.h"
 #include "framework/shaders/maskField.glsl.h"
 #include "framework/shaders/motion.glsl.h"
@@ -129,6 +130,24 @@ bool FXPipelineState::PrepareScaled(FrameSize render) {
   return false;
 }
 
+bool FXPipelineState::PrepareInertiaReach(FrameSize field) {
+  if (!inertiaReachProgram.Ensure(glsl::fullscreen, Text("inertiaReach", glsl::inertiaReach))) return false;
+  if (field == storedReachField && inertiaReach.Exists()) return true;
+  const FrameSize cells{(field.width + kInertiaReachCell - 1) / kInertiaReachCell,
+                        (field.height + kInertiaReachCell - 1) / kInertiaReachCell};
+  inertiaReachRows.Release();
+  inertiaReach.Release();
+  storedReachField = {};
+  if (!inertiaReachRows.Create(static_cast<uint32_t>(cells.width), static_cast<uint32_t>(field.height), GL_RGBA16F) ||
+      !inertiaReach.Create(static_cast<uint32_t>(cells.width), static_cast<uint32_t>(cells.height), GL_RGBA16F)) {
+    inertiaReachRows.Release();
+    inertiaReach.Release();
+    return false;
+  }
+  storedReachField = field;
+  return true;
+}
+
 void FXPipelineState::ReleaseFieldSet() {
   // The framebuffers first: they only point at the pairs' textures.
   physicsOut[0].Release();
@@ -141,6 +160,9 @@ void FXPipelineState::ReleaseFieldSet() {
   physics.Release();
   spring.Release();
   inertia.Release();
+  inertiaReachRows.Release();
+  inertiaReach.Release();
+  storedReachField = {};
 }
 
 void FXPipelineState::ReleaseTargets() {
@@ -157,6 +179,7 @@ void FXPipelineState::Release() {
     program->FreeGLResources();
   }
   historyProgram.Release();
+  inertiaReachProgram.Release();
   copyProgram.Release();
   ReleaseTargets();
   TargetPool::Release(scaled);

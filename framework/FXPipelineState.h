@@ -46,6 +46,15 @@ struct FXPipelineState {
   // physics.copy[1 - i] (attachment 1), the other copies while i is current.
   MultiTargetFramebuffer physicsOut[2];
 
+  // ---- inertia reach (effects with the generic inertia) ----
+  // Per cell of 8 x 8 field texels, the largest displacement the main program's
+  // inertia disc can read from the cell (pass 0 along x into `inertiaReachRows`,
+  // pass 1 along y). Where it is below the wrapper's fade the disc is skipped. Made
+  // with the field's size when first wanted; without it the disc runs everywhere.
+  RenderTarget inertiaReachRows;
+  RenderTarget inertiaReach;
+  FrameSize storedReachField;
+
   // ---- stabilisation stage (stabilisation size, RGBA8) ----
   FrameSize storedStabilisation;
   TargetPair stabilised;
@@ -65,6 +74,7 @@ struct FXPipelineState {
   ffglkit::Shader fieldStabiliseProgram;
   ffglkit::Shader inertiaProgram;
   ffglkit::LazyProgram historyProgram;  // compiled in the first frame that wants it
+  ffglkit::LazyProgram inertiaReachProgram;
   ffglkit::LazyProgram copyProgram;     // compiled in the first frame that scales
 
   PipelineMemory memory;
@@ -83,6 +93,9 @@ struct FXPipelineState {
   void PrepareStabilisation(const FrameShape& shape, FrameResources& resources);
   // The copy program and a pooled target at the render size for the scaled route.
   bool PrepareScaled(FrameSize render);
+  // The inertia reach's program and targets for this field; false when either cannot
+  // be had (the main program then reads its disc everywhere).
+  bool PrepareInertiaReach(FrameSize field);
 
   // Releases every target of the field-resolution set; the stored size stays.
   void ReleaseFieldSet();

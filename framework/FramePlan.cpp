@@ -61,6 +61,8 @@ void PlanStabilisation(const FrameRequest& request, const FrameResources& resour
   s.amin = 1.0f - smooth;
   s.warm = w.stabilise.warm();
   s.size = plan.shape.stabilisation;
+  s.inputOnGrid = request.input.hardwareWidth == static_cast<uint32_t>(s.size.width) &&
+                  request.input.hardwareHeight == static_cast<uint32_t>(s.size.height);
   w.stabilise.Step();
   plan.source = FrameSource::kStabilised;
   if (!plan.shape.historyWanted || !resources.historyReady) return;
@@ -124,6 +126,25 @@ OutputRoute ChooseRoute(const FrameShape& shape, const FrameResources& resources
   return OutputRoute::kDirect;
 }
 
+// The disc's taps reach 0.04 of the frame height, 0.04 x aspYX of its width, with
+// aspYX as the main program sees it (its `resolution`: the target drawn offscreen,
+// else the instance's viewport); their filtered reads blend in up to 1.5 texels
+// more, and one texel spares the rounding of the pixel's cell.
+void PlanInertiaReach(const FrameRequest& request, const FrameResources& resources, FramePlan& plan) {
+  MainPlan& m = plan.main;
+  m.inertiaReach = request.traits.genericInertia && !plan.shape.largeRender && request.values.inertia > 0.0f &&
+                   resources.inertiaReachReady;
+  if (!m.inertiaReach) return;
+  const FrameSize seen = m.offscreen ? m.target : request.hostSize;
+  const double aspYX = static_cast<double>(seen.height) / std::max(1, seen.width);
+  const FrameSize field = plan.shape.field;
+  auto reach = [](double uv, int texels) {
+    return static_cast<float>(std::min(std::ceil(uv * texels + 1.5) + 1.0, static_cast<double>(texels)));
+  };
+  m.reachRadius[0] = reach(0.04 * aspYX, field.width);
+  m.reachRadius[1] = reach(0.04, field.height);
+}
+
 void PlanMain(const FrameRequest& request, const FrameResources& resources, FramePlan& plan) {
   const EffectTraits& traits = request.traits;
   MainPlan& m = plan.main;
@@ -136,6 +157,7 @@ void PlanMain(const FrameRequest& request, const FrameResources& resources, Fram
   m.bindMotion = traits.motionPass;
   m.bindReveal = traits.motionReveal && resources.historyExists;
   m.bindInertia = traits.genericInertia && plan.shape.largeRender;
+  PlanInertiaReach(request, resources, plan);
 }
 
 void PlanDebris(const FrameRequest& request, FramePlan& plan) {

@@ -80,6 +80,7 @@ struct FrameResources {
   bool historyReady = false;          // its program and pair exist
   bool historyExists = false;         // a pair from this or an earlier frame exists
   bool inertiaTargetReady = false;
+  bool inertiaReachReady = false;     // its program and targets exist at the field's size
   bool debrisReady = false;
   bool scaledReady = false;
 };
@@ -89,6 +90,7 @@ struct StabilisePlan {
   float amin = -1.0f;
   float warm = -1.0f;
   FrameSize size;                 // 0x0 when the stage does not run
+  bool inputOnGrid = false;       // the input texture has that size
 };
 
 struct HistoryPlan {
@@ -137,6 +139,10 @@ struct MainPlan {
   bool bindMotion = false;
   bool bindReveal = false;
   bool bindInertia = false;
+  // The inertia reach: built after the physics and bound, so the disc is skipped
+  // where it would fade to nothing; its reach beyond a cell, in field texels.
+  bool inertiaReach = false;
+  float reachRadius[2] = {0.0f, 0.0f};
 };
 
 struct DebrisPlan {

@@ -6,12 +6,18 @@ uniform sampler2D inputTexture;  // this frame, premultiplied
 uniform sampler2D prevTex;       // previous stabilised frame, premultiplied
 uniform float amin;              // 1 - smoothing factor
 uniform float warm;              // 0 while prevTex holds nothing trustworthy
+uniform float inputOnGrid;       // 1 when the input has this target's size
 in vec2 uv;
 out vec4 fragColor;
 
 void main() {
-  vec4 c = texture(inputTexture, uv);
-  vec4 p = texture(prevTex, uv);
+  // The previous frame always has this target's size, and so has the input but for
+  // a render below full scale or an input beyond the pixel budget: a texture of the
+  // target's size is read at texel centres, where fetching the texel is what the
+  // filtered read returns, for one read instead of four.
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  vec4 c = inputOnGrid > 0.5 ? texelFetch(inputTexture, at, 0) : texture(inputTexture, uv);
+  vec4 p = texelFetch(prevTex, at, 0);
   float k = clamp(amin + smoothstep(0.1, 0.45, abs(c.a - p.a)), 0.0, 1.0);
   float a = warm > 0.5 ? mix(p.a, c.a, k) : c.a;
 

@@ -8,6 +8,7 @@
 #include "framework/shaders/fieldStabilize.glsl.h"
 #include "framework/shaders/flowInputs.glsl.h"
 #include "framework/shaders/inertiaLowPass.glsl.h"
+#include "framework/shaders/inertiaReach.glsl.h"
 #include "framework/shaders/inputStabilize.glsl.h"
 #include "framework/shaders/maskField.glsl.h"
 #include "framework/shaders/motion.glsl.h"
@@ -42,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProgramCase{"maskField", vex::glsl::maskField, {"inputTexture", "maxUV", "gridTexel", "maskMode", "lumaKey"}},
         ProgramCase{"blur", vex::glsl::blur, {"src", "dir", "passIndex", "offGrid"}},
-        ProgramCase{"inputStabilize", vex::glsl::inputStabilize, {"inputTexture", "prevTex", "amin", "warm"}},
+        ProgramCase{"inputStabilize", vex::glsl::inputStabilize, {"inputTexture", "prevTex", "amin", "warm", "inputOnGrid"}},
         ProgramCase{"fieldStabilize", vex::glsl::fieldStabilize, {"curTex", "prevTex", "amin", "warm"}},
         ProgramCase{"motion",
                     vex::glsl::motion,
@@ -55,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     vex::glsl::physics,
                     {"fieldTex", "physTex", "physVTex", "flowTex", "fieldTexel", "gridTexel", "dt", "warm", "inertia"}},
         ProgramCase{"inertiaLowPass", vex::glsl::inertiaLowPass, {"physTex", "aspYX"}},
+        ProgramCase{"inertiaReach", vex::glsl::inertiaReach, {"src", "passIndex", "radius"}},
         ProgramCase{"copy", vex::glsl::copy, {"src"}}),
     [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
 
