@@ -458,11 +458,14 @@ Plugin settings
 
 Output
   -o, --out FOLDER        write frame_00000.png, frame_00001.png, ... (straight alpha)
-  -o, --out FILE.mov      ProRes 4444 with alpha     (chosen by the extension;
-  -o, --out FILE.mkv      FFV1, lossless, with alpha  with --variant the clips
-  -o, --out FILE.webm     VP9 with alpha              follow each other in the
-  -o, --out FILE.mp4      H.264, no alpha: frames     one file)
-                          put over black (or --background)
+  -o, --out FILE.mov      a video, chosen by the extension (with --variant the
+  -o, --out FILE.mkv      clips follow each other in the one file):
+  -o, --out FILE.webm       FILE.mov      ProRes 4444 with alpha
+  -o, --out FILE.mp4        FILE.mkv      FFV1, lossless, with alpha
+                            FILE.webm     VP9 with alpha
+                            FILE.mp4      H.264, no alpha: the frames are put
+                                          over black (or --background); an
+                                          even width and height
   -o, --out -             write raw RGBA frames to standard output
       --sheet FILE        write a contact sheet PNG (input row + one row per clip)
       --sheet-tiles N     frames per sheet row (default 6)

@@ -356,6 +356,11 @@ TEST(VexhostCli, HelpAndVersionSucceed) {
   const auto help = RunVexhost({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.out.rfind("usage: vexhost", 0), 0u);
+  // Every input and output form is listed.
+  for (const char* form : {"performer-black", "a video: any container", "FOLDER", "PATTERN", "FILE.png",
+                           "FILE.mov      ProRes 4444", "FILE.mkv      FFV1", "FILE.webm     VP9",
+                           "FILE.mp4      H.264", "--out -"})
+    EXPECT_NE(help.out.find(form), std::string::npos) << form;
   EXPECT_EQ(RunVexhost({"--version"}).exitCode, 0);
 }
 

@@ -173,6 +173,28 @@ TEST(VexhostVideo, InputAlphaArrivesFromEachContainer) {
   }
 }
 
+// H.264 with B-frames: the decoder holds frames back and gives them out at the end;
+// none may be lost, and a clip without alpha arrives opaque.
+TEST(VexhostVideo, AnH264ClipArrivesWholeAndOpaque) {
+  ScratchDir dir;
+  std::vector<Image> input;
+  for (int i = 0; i < 8; ++i)
+    input.push_back(vexhost::SyntheticPerformer::Render(kWidth, kHeight, i / 25.0,
+                                                        vexhost::SyntheticPerformer::Variant::OnBlack));
+  ClipSpec h264;
+  h264.encoder = "libx264";
+  h264.pixelFormat = "yuv420p";
+  ASSERT_EQ(EncodeClip(dir / "in.mp4", input, h264), "");
+  const auto r = RunVexhost({"-i", dir / "in.mp4", "-o", dir / "out", VEX_PASSTHROUGH_PATH});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(ListFolder(dir / "out").size(), input.size());
+  for (size_t f = 0; f < input.size(); ++f) {
+    const Image got = LoadPng(FramePath(dir / "out", static_cast<int>(f)));
+    EXPECT_LE(MeanDifference(got, input[f]), 6.0) << "frame " << f;
+    for (size_t i = 3; i < got.rgba.size(); i += 4) ASSERT_EQ(got.rgba[i], 255) << "frame " << f;
+  }
+}
+
 // The fixture plugin clears to green = host time mod 1, so the frames tell what
 // time the host sent.
 TEST(VexhostVideo, HostTimeFollowsTheClipsTimestampsUnlessFpsRetimesIt) {
