@@ -80,7 +80,7 @@ struct FrameResources {
   bool historyReady = false;          // its program and pair exist
   bool historyExists = false;         // a pair from this or an earlier frame exists
   bool inertiaTargetReady = false;
-  bool inertiaReachReady = false;     // its program and targets exist at the field's size
+  bool inertiaReachReady = false;  // its program and targets exist at the field's size
   bool debrisReady = false;
   bool scaledReady = false;
 };
