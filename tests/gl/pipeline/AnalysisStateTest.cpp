@@ -267,12 +267,16 @@ TEST_F(AnalysisStateTest, TheMainPassSeesEveryAnalysisResultOnItsUnit) {
     EXPECT_EQ(static_cast<GLuint>(units[5]), st.physics.Current().Texture());
     EXPECT_EQ(static_cast<GLuint>(units[6]), s.reveal ? st.history.Current().Texture() : 0u);
     EXPECT_EQ(static_cast<GLuint>(units[15]), s.inertia ? st.inertia.Texture() : 0u);
-    for (int unit : {2, 4, 7, 8, 14}) EXPECT_EQ(units[unit], 0) << "unit " << unit;
+    // The inertia reach where the disc is read per pixel; large renders low-pass.
+    EXPECT_EQ(static_cast<GLuint>(units[14]), s.inertia ? 0u : st.inertiaReach.Texture());
+    EXPECT_EQ(probe->Last().main.inertiaReach, !s.inertia);
+    for (int unit : {2, 4, 7, 8}) EXPECT_EQ(units[unit], 0) << "unit " << unit;
     // Each sampler of the main program names its unit.
     const GLuint program = probe->MainProgram();
     for (const auto& [name, unit] : {std::pair{"inputTexture", 0}, std::pair{"maskField", 1},
                                      std::pair{"motionField", 3}, std::pair{"physField", 5},
-                                     std::pair{"revealField", 6}, std::pair{"inertiaField", 15}}) {
+                                     std::pair{"revealField", 6}, std::pair{"inertiaField", 15},
+                                     std::pair{"inertiaReach", 14}}) {
       const GLint loc = glGetUniformLocation(program, name);
       if (loc < 0) continue;  // not used by this program
       GLint value = -1;
