@@ -133,7 +133,7 @@ bool FXPipelineState::PrepareScaled(FrameSize render) {
 }
 
 bool FXPipelineState::PrepareInertiaReach(FrameSize field) {
-  if (!inertiaReachProgram.Ensure(glsl::fullscreen, Text("inertiaReach", glsl::inertiaReach))) return false;
+  if (!inertiaReachProgram.Ensure("inertiaReach", glsl::fullscreen, Text("inertiaReach", glsl::inertiaReach))) return false;
   if (field == storedReachField && inertiaReach.Exists()) return true;
   const FrameSize cells{(field.width + kInertiaReachCell - 1) / kInertiaReachCell,
                         (field.height + kInertiaReachCell - 1) / kInertiaReachCell};
