@@ -69,9 +69,10 @@ void RunMaskField(const PassContext& ctx) {
   DrawPass(mask, Into(st.maskWork, {{"inputTexture", SourceTexture(ctx)}}), ctx.quad);
 
   // The radii are the look's; where its unit is the targets' own texel the taps
-  // fall on texel centres and are fetched directly.
-  ffglkit::Shader& blur = st.blurProgram;
-  blur.Set("offGrid", p.texel[0] == p.gridTexel[0] && p.texel[1] == p.gridTexel[1] ? 0.0f : 1.0f);
+  // fall on texel centres and are fetched directly, else they are filtered.
+  const bool onGrid = p.texel[0] == p.gridTexel[0] && p.texel[1] == p.gridTexel[1];
+  ffglkit::Shader* offGrid = onGrid ? nullptr : st.OffGridBlur();
+  ffglkit::Shader& blur = offGrid != nullptr ? *offGrid : st.blurProgram;
   blur.Set("dir", p.texel[0], 0.0f);
   blur.Set("passIndex", 0.0f);
   DrawPass(blur, Into(st.maskBlur, {{"src", st.maskWork.Texture()}}), ctx.quad);

@@ -132,6 +132,19 @@ bool FXPipelineState::PrepareScaled(FrameSize render) {
   return false;
 }
 
+ffglkit::Shader* FXPipelineState::OffGridBlur() {
+  if (blurOffGridText.empty()) {
+    // The define goes right after the #version line.
+    const std::string text = Text("blur", glsl::blur);
+    const size_t line = text.find('\n');
+    blurOffGridText = line == std::string::npos
+                          ? text
+                          : text.substr(0, line + 1) + "#define FX_BLUR_OFF_GRID 1\n" + text.substr(line + 1);
+  }
+  if (!blurOffGridProgram.Ensure("blurOffGrid", glsl::fullscreen, blurOffGridText.c_str())) return nullptr;
+  return &blurOffGridProgram.program();
+}
+
 bool FXPipelineState::PrepareInertiaReach(FrameSize field) {
   if (!inertiaReachProgram.Ensure("inertiaReach", glsl::fullscreen, Text("inertiaReach", glsl::inertiaReach))) return false;
   if (field == storedReachField && inertiaReach.Exists()) return true;
@@ -182,6 +195,8 @@ void FXPipelineState::Release() {
   }
   historyProgram.Release();
   inertiaReachProgram.Release();
+  blurOffGridProgram.Release();
+  blurOffGridText.clear();
   copyProgram.Release();
   ReleaseTargets();
   TargetPool::Release(scaled);

@@ -75,6 +75,10 @@ struct FXPipelineState {
   ffglkit::Shader inertiaProgram;
   ffglkit::LazyProgram historyProgram;  // compiled in the first frame that wants it
   ffglkit::LazyProgram inertiaReachProgram;
+  // The blur whose taps fall between the field's texels (frames under 480 pixels
+  // along their long side); compiled in the first frame that needs it.
+  ffglkit::LazyProgram blurOffGridProgram;
+  std::string blurOffGridText;
   ffglkit::LazyProgram copyProgram;     // compiled in the first frame that scales
 
   PipelineMemory memory;
@@ -96,6 +100,9 @@ struct FXPipelineState {
   // The inertia reach's program and targets for this field; false when either cannot
   // be had (the main program then reads its disc everywhere).
   bool PrepareInertiaReach(FrameSize field);
+  // The blur for a field whose look unit is not its own texel; null when it cannot
+  // be compiled (the frame then blurs on the grid).
+  ffglkit::Shader* OffGridBlur();
 
   // Releases every target of the field-resolution set; the stored size stays.
   void ReleaseFieldSet();

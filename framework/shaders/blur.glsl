@@ -5,7 +5,6 @@
 uniform sampler2D src;
 uniform vec2 dir;         // one step of the look's unit along the blur axis, in uv
 uniform float passIndex;
-uniform float offGrid;    // 1 when that step is finer than one texel of src
 in vec2 uv;
 out vec4 fragColor;
 
@@ -13,10 +12,15 @@ out vec4 fragColor;
 // this fragment's own texel, so it is fetched directly: what linear filtering
 // would return at a texel centre, without the filtering's four reads. Clamping the
 // index repeats the border texels, as clamp to edge does. On a field coarser than
-// the look's (small frames) the taps fall between texels and are filtered.
+// the look's (small frames) the taps fall between texels and are filtered: that is
+// a program of its own, compiled with FX_BLUR_OFF_GRID, as a branch here would cost
+// both reads on a rasteriser that runs both sides of it.
 vec4 tap(ivec2 at, ivec2 step, int k, ivec2 last) {
-  if (offGrid > 0.5) return textureLod(src, uv + dir * float(k), 0.0);
+#ifdef FX_BLUR_OFF_GRID
+  return textureLod(src, uv + dir * float(k), 0.0);
+#else
   return texelFetch(src, clamp(at + step * k, ivec2(0), last), 0);
+#endif
 }
 
 void main() {

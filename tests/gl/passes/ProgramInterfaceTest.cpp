@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     FrameworkPrograms, ProgramInterfaceTest,
     ::testing::Values(
         ProgramCase{"maskField", vex::glsl::maskField, {"inputTexture", "maxUV", "gridTexel", "maskMode", "lumaKey"}},
-        ProgramCase{"blur", vex::glsl::blur, {"src", "dir", "passIndex", "offGrid"}},
+        ProgramCase{"blur", vex::glsl::blur, {"src", "dir", "passIndex"}},
         ProgramCase{"inputStabilize", vex::glsl::inputStabilize, {"inputTexture", "prevTex", "amin", "warm", "inputOnGrid"}},
         ProgramCase{"fieldStabilize", vex::glsl::fieldStabilize, {"curTex", "prevTex", "amin", "warm"}},
         ProgramCase{"motion",

@@ -343,7 +343,6 @@ TEST_F(AnalysisStateTest, EveryPassGetsItsUniformsFromTheParametersAndTheRightSt
       {&st.maskProgram, "lumaKey", {0.2f, 0}},
       {&st.blurProgram, "dir", {0.0f, fieldTexelY}},  // the vertical pass drew last
       {&st.blurProgram, "passIndex", {1.0f, 0}},
-      {&st.blurProgram, "offGrid", {0.0f, 0}},
       {&st.fieldStabiliseProgram, "amin", {amin, 0}},
       {&st.motionProgram, "maxUV", {maxUV[0], maxUV[1]}},
       {&st.motionProgram, "fieldTexel", {1.0f / 480.0f, fieldTexelY}},
