@@ -1,7 +1,6 @@
 #include "ffgl/PluginRegistry.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -9,6 +8,7 @@
 
 #include "ffgl/GLContextKey.h"
 #include "ffgl/InstanceTable.h"
+#include "ffgl/Log.h"
 #include "ffgl/ParkedInstances.h"
 
 using namespace ffgl;
@@ -25,7 +25,6 @@ struct Registry {
   PluginInfoStruct info{};
   PluginExtendedInfoStruct extendedInfo{};
   InstanceTable table;  // the query instance and the rendering instances handed out by code 18
-  std::atomic<LogCallbackFunc> logCallback{nullptr};
 };
 
 Registry& R() {
@@ -33,24 +32,9 @@ Registry& R() {
   return registry;
 }
 
-FFMixed UInt(uint32_t value) {
-  FFMixed m;
-  m.PointerValue = nullptr;  // zero all 8 bytes: hosts may read the whole register
-  m.UIntValue = value;
-  return m;
-}
-
-FFMixed Pointer(const void* p) {
-  FFMixed m;
-  m.PointerValue = const_cast<void*>(p);
-  return m;
-}
-
-FFMixed Float(float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return UInt(bits);
-}
+constexpr auto UInt = &MixedUInt;
+constexpr auto Pointer = &MixedPointer;
+constexpr auto Float = &MixedFloat;
 
 // The failure marker for codes whose result is normally a pointer.
 FFMixed FailPointer() { return UInt(FF_FAIL); }
@@ -373,6 +357,7 @@ PluginRegistration::PluginRegistration(const PluginDescription& d) {
   r.extendedInfo.PluginMinorVersion = d.pluginMinor;
   r.extendedInfo.Description = d.description ? d.description : "";
   r.extendedInfo.About = d.about ? d.about : "";
+  SetLogSource(d.name ? d.name : "");
 }
 
 const PluginInfoStruct* GetPluginInfo() { return R().registered ? &R().info : nullptr; }
@@ -388,8 +373,6 @@ FFMixed Dispatch(uint32_t functionCode, FFMixed input, FFInstanceID instance) {
     return m;
   }
 }
-
-void SetLogCallback(LogCallbackFunc callback) { R().logCallback.store(callback); }
 
 bool HasQueryInstance() { return R().table.CurrentQuery() != nullptr; }
 int LiveInstanceCount() { return R().table.Count(); }
