@@ -35,6 +35,7 @@ void RunStabilisation(const PassContext& ctx) {
   ffglkit::Shader& program = st.inputStabiliseProgram;
   program.Set("amin", p.amin);
   program.Set("warm", p.warm);
+  program.Set("inputRect", p.inputRect[0], p.inputRect[1], p.inputRect[2], p.inputRect[3]);
   program.Set("inputOnGrid", p.inputOnGrid ? 1.0f : 0.0f);
   DrawIntoPair(program, st.stabilised, {{"inputTexture", ctx.input}, {"prevTex", st.stabilised.Current().Texture()}},
                ctx.quad);
@@ -63,6 +64,7 @@ void RunMaskField(const PassContext& ctx) {
   FXPipelineState& st = ctx.state;
   ffglkit::Shader& mask = st.maskProgram;
   mask.Set("maxUV", p.maxUV[0], p.maxUV[1]);
+  mask.Set("inputRect", p.inputRect[0], p.inputRect[1], p.inputRect[2], p.inputRect[3]);
   mask.Set("gridTexel", p.gridTexel[0], p.gridTexel[1]);
   mask.Set("maskMode", p.maskMode);
   mask.Set("lumaKey", p.lumaKey);
@@ -94,6 +96,7 @@ void RunMotionField(const PassContext& ctx) {
   ffglkit::Shader& program = st.motionProgram;
   const FieldPlan& f = ctx.plan.fields;
   program.Set("maxUV", f.maxUV[0], f.maxUV[1]);
+  program.Set("inputRect", f.inputRect[0], f.inputRect[1], f.inputRect[2], f.inputRect[3]);
   program.Set("fieldTexel", f.texel[0], f.texel[1]);
   program.Set("gridTexel", f.gridTexel[0], f.gridTexel[1]);
   program.Set("sens", p.sens);

@@ -44,8 +44,10 @@ void FXBase::RunMainPass(const FramePlan& plan, GLuint source) {
   AddMainSampler(bindings, MainSampler::kInertiaField, p.bindInertia ? st.inertia.Texture() : 0);
   AddMainSampler(bindings, MainSampler::kInertiaReach, p.inertiaReach ? st.inertiaReach.Texture() : 0);
 
-  shader.Set("maxUV", plan.fields.maxUV[0], plan.fields.maxUV[1]);
-  shader.Set("fieldTexel", plan.fields.texel[0], plan.fields.texel[1]);
+  const FieldPlan& f = plan.fields;
+  shader.Set("maxUV", f.maxUV[0], f.maxUV[1]);
+  shader.Set("inputRect", f.inputRect[0], f.inputRect[1], f.inputRect[2], f.inputRect[3]);
+  shader.Set("fieldTexel", f.texel[0], f.texel[1]);
   shader.Set("beatClock", p.beatClock);
   if (p.setInertiaPre) {
     shader.Set("fxInertiaPre", p.inertiaPre);

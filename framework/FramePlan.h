@@ -91,6 +91,7 @@ struct StabilisePlan {
   float warm = -1.0f;
   FrameSize size;                 // 0x0 when the stage does not run
   bool inputOnGrid = false;       // the input texture has that size
+  float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // the picture's texel centres in the input
 };
 
 struct HistoryPlan {
@@ -105,6 +106,9 @@ struct HistoryPlan {
 struct FieldPlan {
   bool run = false;
   float maxUV[2] = {1.0f, 1.0f};
+  // The picture's texel centres in the frame's source (the input, or its stabilised
+  // copy), for every pass that reads the source.
+  float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
   float texel[2] = {0.0f, 0.0f};      // the look's unit: one texel of its field, in uv
   float gridTexel[2] = {0.0f, 0.0f};  // one texel of the analysis targets, in uv
   float maskMode = 0.0f;

@@ -5,6 +5,7 @@
 uniform sampler2D inputTexture;  // pipeline input, premultiplied
 uniform sampler2D prevTex;       // previous motion field
 uniform vec2 maxUV;
+uniform vec4 inputRect;   // the picture's texel centres in the input: min uv (xy), max uv (zw)
 uniform vec2 fieldTexel;  // the look's unit, in uv: how far the trail spreads per frame
 uniform vec2 gridTexel;   // one texel of the field being written, in uv
 uniform float sens;   // 0 .. 1 sensitivity
@@ -18,10 +19,10 @@ void main() {
   // performer entering an empty area registers as motion.
   vec2 o = gridTexel * 0.25;
   float lc = 0.0;
-  lc += dot(texture(inputTexture, clamp(uv + vec2(-o.x, -o.y), 0.0, 1.0) * maxUV).rgb, kLuma);
-  lc += dot(texture(inputTexture, clamp(uv + vec2(o.x, -o.y), 0.0, 1.0) * maxUV).rgb, kLuma);
-  lc += dot(texture(inputTexture, clamp(uv + vec2(-o.x, o.y), 0.0, 1.0) * maxUV).rgb, kLuma);
-  lc += dot(texture(inputTexture, clamp(uv + vec2(o.x, o.y), 0.0, 1.0) * maxUV).rgb, kLuma);
+  lc += dot(texture(inputTexture, clamp((uv + vec2(-o.x, -o.y)) * maxUV, inputRect.xy, inputRect.zw)).rgb, kLuma);
+  lc += dot(texture(inputTexture, clamp((uv + vec2(o.x, -o.y)) * maxUV, inputRect.xy, inputRect.zw)).rgb, kLuma);
+  lc += dot(texture(inputTexture, clamp((uv + vec2(-o.x, o.y)) * maxUV, inputRect.xy, inputRect.zw)).rgb, kLuma);
+  lc += dot(texture(inputTexture, clamp((uv + vec2(o.x, o.y)) * maxUV, inputRect.xy, inputRect.zw)).rgb, kLuma);
   lc *= 0.25;
 
   vec4 p = texture(prevTex, uv);
