@@ -19,6 +19,24 @@ const float kSpring = 101.0;                   // about 1.6 Hz
 const float kDamping = 2.0 * 0.35 * sqrt(101.0);  // damping ratio 0.35: visible overshoot
 const float TAU = 6.28318530718;
 
+// A bilinear read of the flow inputs at p (in texels), weighted here: the inputs
+// are single-precision floats, and whether a sampler filters those is up to the
+// GPU (Apple's GL on Apple silicon, for one, need not). The four texels are
+// fetched and mixed as clamp-to-edge linear filtering would mix them.
+vec3 flowAt(vec2 p) {
+  vec2 t = p - 0.5;
+  vec2 base = floor(t);
+  vec2 f = t - base;
+  ivec2 last = textureSize(flowTex, 0) - 1;
+  ivec2 i0 = clamp(ivec2(base), ivec2(0), last);
+  ivec2 i1 = clamp(ivec2(base) + 1, ivec2(0), last);
+  vec3 a = texelFetch(flowTex, i0, 0).rgb;
+  vec3 b = texelFetch(flowTex, ivec2(i1.x, i0.y), 0).rgb;
+  vec3 c = texelFetch(flowTex, ivec2(i0.x, i1.y), 0).rgb;
+  vec3 d = texelFetch(flowTex, i1, 0).rgb;
+  return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+
 void main() {
   vec2 e = fieldTexel;
   vec4 F = texture(fieldTex, uv);
@@ -40,7 +58,7 @@ void main() {
   for (int j = -2; j <= 2; ++j) {
     for (int i = -2; i <= 2; ++i) {
       vec2 q = uv + vec2(i, j) * e * 1.5;
-      vec3 flow = texture(flowTex, (q * fieldSize + margin) / flowSize).rgb;
+      vec3 flow = flowAt(q * fieldSize + margin);
       vec2 g = flow.rg / (2.0 * e);
       float t = flow.b / dt;
       float w = exp(-float(i * i + j * j) * 0.25);
