@@ -174,17 +174,17 @@ TEST_F(DebrisTileSetsTest, EveryLivePieceThatCanReachOrShadeATileIsListedAndNoDe
   }
 }
 
-// A piece whose state is not a number (before the update frees it) cannot be placed,
-// so every tile lists it and the composite decides what it draws.
-TEST_F(DebrisTileSetsTest, PieceWhoseStateIsNotANumberIsListedInEveryTile) {
+// A piece whose life or reach is not a number (before the update frees it) cannot be
+// placed, so every tile lists it and the composite decides what it draws.
+TEST_F(DebrisTileSetsTest, PieceWhoseLifeOrReachIsNotANumberIsListedInEveryTile) {
   Pieces pieces(debristest::kPieces);
   const struct {
     const char* what;
     void (*spoil)(Piece&);
-  } cases[] = {{"position", [](Piece& p) { p.posX = std::nanf(""); }},
-               {"life", [](Piece& p) { p.life = std::nanf(""); }},
-               {"size", [](Piece& p) { p.size = INFINITY; }},
-               {"depth", [](Piece& p) { p.z = -INFINITY; }}};
+  } cases[] = {{"life", [](Piece& p) { p.life = std::nanf(""); }},
+               {"size not a number", [](Piece& p) { p.size = std::nanf(""); }},
+               {"infinite size", [](Piece& p) { p.size = INFINITY; }},
+               {"infinite speed", [](Piece& p) { p.velX = INFINITY; }}};
   for (size_t c = 0; c < std::size(cases); ++c) {
     Piece& p = pieces[c];
     p.posX = 0.5f;

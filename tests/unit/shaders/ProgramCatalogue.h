@@ -4,6 +4,7 @@
 // stages they are linked with. Text only; no GL.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct ProgramTexts {
   ShaderText vertex;
   ShaderText fragment;
 };
+
+// Test names and messages show the program's name, not its bytes.
+inline void PrintTo(const ProgramTexts& p, std::ostream* os) { *os << p.name; }
 
 std::vector<ProgramTexts> AllPrograms();
 
