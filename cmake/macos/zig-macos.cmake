@@ -39,13 +39,6 @@ endif()
 set(CMAKE_CXX_COMPILER_TARGET ${CMAKE_C_COMPILER_TARGET})
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
-# Zig's compilers write debug info unless told not to, and its compilation folder
-# names the build folder: the objects, and through them the unwind tables of the
-# x86_64 slice, would differ from one build folder to the next. The bundle keeps no
-# debug info anyway (the link leaves out the debug map).
-set(CMAKE_C_FLAGS_INIT "-g0")
-set(CMAKE_CXX_FLAGS_INIT "-g0")
-
 set(CMAKE_AR ${tools}/ar CACHE FILEPATH "" FORCE)
 set(CMAKE_RANLIB ${tools}/ranlib CACHE FILEPATH "" FORCE)
 set(CMAKE_OSX_ARCHITECTURES ${VEX_MACOS_ARCH} CACHE STRING "" FORCE)
