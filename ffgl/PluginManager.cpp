@@ -110,6 +110,10 @@ void CFFGLPluginManager::SetParamVisibility(uint32_t index, bool visible, bool r
   if (raiseEvent) params_[index].pendingEvents |= ffgl::FF_EVENT_FLAG_VISIBILITY;
 }
 
+void CFFGLPluginManager::SetParamGroup(uint32_t index, const std::string& group) {
+  if (IsValidParam(index)) params_[index].group = group;
+}
+
 void CFFGLPluginManager::RaiseParamEvent(uint32_t index, uint64_t flags) {
   if (IsValidParam(index)) params_[index].pendingEvents |= flags;
 }

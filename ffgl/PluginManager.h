@@ -53,6 +53,9 @@ class CFFGLPluginManager {
   void SetParamElementInfo(uint32_t index, uint32_t element, const std::string& name, float value);
   void SetParamDisplayName(uint32_t index, const std::string& displayName, bool raiseEvent);
   void SetParamVisibility(uint32_t index, bool visible, bool raiseEvent);
+  // The section a host shows the parameter under (code 50); empty for none. Hosts
+  // read groups once, when they list the plugin, so there is no change notice.
+  void SetParamGroup(uint32_t index, const std::string& group);
   void RaiseParamEvent(uint32_t index, uint64_t flags);
 
  private:

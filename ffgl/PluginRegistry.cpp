@@ -74,7 +74,11 @@ CFFGLPlugin* InstanceOrQuery(FFInstanceID id) {
 FFMixed CopyString(const std::string* text, GetStringStruct* request) {
   if (!request || !request->buffer || request->maxToWrite == 0 || !text) return UInt(FF_FAIL);
   const size_t n = std::min<size_t>(request->maxToWrite, text->size());
-  std::memcpy(request->buffer, text->data(), n);  // no terminator: the host's buffer is zeroed
+  std::memcpy(request->buffer, text->data(), n);
+  // Hosts hand over a zeroed buffer and keep a byte for the terminator themselves;
+  // one that reuses a buffer without zeroing it still reads the right text, as
+  // long as the terminator fits inside what it allowed us to write.
+  if (n < request->maxToWrite) request->buffer[n] = '\0';
   return UInt(FF_SUCCESS);
 }
 

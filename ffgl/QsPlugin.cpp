@@ -54,6 +54,15 @@ void Plugin::SetParamDisplayName(const std::string& name, const std::string& dis
   }
 }
 
+void Plugin::SetParamGroup(const std::string& name, const std::string& group) {
+  for (uint32_t i = 0; i < params_.size(); ++i) {
+    if (params_[i]->GetName() == name) {
+      CFFGLPluginManager::SetParamGroup(i, group);
+      return;
+    }
+  }
+}
+
 void Plugin::ResetParamsToDefaults() {
   for (auto& p : params_) p->SetValue(p->GetDefault());
 }

@@ -41,6 +41,7 @@ class Plugin : public CFFGLPlugin {
   const std::vector<std::shared_ptr<Param>>& GetParams() const { return params_; }
   // Sets the host's display name of a parameter, optionally telling the host.
   void SetParamDisplayName(const std::string& name, const std::string& displayName, bool raiseEvent);
+  void SetParamGroup(const std::string& name, const std::string& group);
   // Sets every parameter to its default (done before a rendering instance's GL set-up).
   void ResetParamsToDefaults();
 

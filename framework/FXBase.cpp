@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/Composition.h"
+#include "framework/ParamGroups.h"
 
 namespace vex {
 
@@ -44,6 +45,7 @@ void FXBase::SetupEffect(const std::string& effectText, const EffectSetup& setup
   // Judged on the text as written, before any rewriting.
   traits_.genericInertia = WantsGenericInertia(effectText);
   make3D_ = setup.studio3D;
+  const size_t effectParams = GetParams().size();
   params_.Declare(*this, setup, motionGroup);
 
   // Names double as GLSL identifiers, so hosts get a readable form; no change
@@ -52,6 +54,13 @@ void FXBase::SetupEffect(const std::string& effectText, const EffectSetup& setup
     std::string display = param->GetName();
     std::replace(display.begin(), display.end(), '_', ' ');
     SetParamDisplayName(param->GetName(), display, /*raiseEvent*/ false);
+  }
+  // The effect's own parameters form one section; the framework's go to the
+  // sections of the stages they steer.
+  const auto& params = GetParams();
+  for (size_t i = 0; i < params.size(); ++i) {
+    const std::string& name = params[i]->GetName();
+    SetParamGroup(name, i < effectParams ? setup.effectGroup : FrameworkParamGroup(name));
   }
 
   CompositionSettings settings;

@@ -21,6 +21,7 @@ struct EffectSetup {
   MaterialKind autoMaterial = MaterialKind::kFragment;  // the row the Material option "Auto" picks
   ScopeOption defaultScope = ScopeOption::kPerson;
   MaskSourceOption defaultMaskSource = MaskSourceOption::kAlpha;
+  std::string effectGroup = "Look";  // the host's section for the effect's own parameters
 };
 
 // The framework parameters' values in one frame, as the host set them.

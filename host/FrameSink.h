@@ -11,7 +11,8 @@ namespace vexhost {
 class FrameSink {
  public:
   virtual ~FrameSink() = default;
-  virtual bool Write(int frameIndex, const Image& premultiplied, std::string* error) = 0;
+  // seconds: when the frame is shown, from the first frame (the host's clock).
+  virtual bool Write(int frameIndex, double seconds, const Image& premultiplied, std::string* error) = 0;
   // Called once after the last frame of a successful run.
   virtual bool Finish(std::string* error) {
     (void)error;

@@ -2,6 +2,7 @@
 // frame, all of the same size.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "host/Image.h"
@@ -21,6 +22,10 @@ class FrameSource {
   virtual int Height() const = 0;
   // Human-readable name for messages and the contact sheet.
   virtual std::string Describe() const = 0;
+  // When the input has its own clock (a video's timestamps): the time of the frame
+  // Next returned last, in seconds from the first frame. Otherwise the host's
+  // frame rate sets the time.
+  virtual std::optional<double> FrameTime() const { return std::nullopt; }
 };
 
 }  // namespace vexhost

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/ParamAssignment.h"
+#include "host/VideoFormats.h"
 
 namespace vexhost {
 
@@ -250,6 +251,7 @@ Taken TakeInputOption(int c, const char* optarg, ParseState& s, std::string* err
     case 'r':
       if (!ParseDouble(optarg, 0.001, 1000.0, &o.fps))
         return Fail(error, "--fps '" + arg + "': expected a number above 0 and up to 1000");
+      o.fpsGiven = true;
       return Taken::Yes;
     case kBpm:
       if (!ParseDouble(optarg, 1.0, 999.0, &o.bpm)) return Fail(error, "--bpm '" + arg + "': expected a tempo from 1 to 999");
@@ -286,7 +288,8 @@ Taken TakeOutputOption(int c, const char* optarg, ParseState& s, std::string* er
   HostOptions& o = s.o;
   const std::string arg = optarg ? optarg : "";
   switch (c) {
-    case 'o': return NeedsText(arg, &o.out, error, "--out needs a folder (or - for standard output)");
+    case 'o':
+      return NeedsText(arg, &o.out, error, "--out needs a folder, a video file or - for standard output");
     case kSheet: return NeedsText(arg, &o.sheet, error, "--sheet needs a file name");
     case kSheetTiles:
       if (!ParseInt(optarg, 1, 32, &o.sheetTiles))
@@ -359,7 +362,13 @@ bool ChooseMode(ParseState& s, std::string* error) {
 // A render must write something, and its variants must be replayable and apart.
 bool CheckRenderOutputs(const HostOptions& o, std::string* error) {
   if (o.out.empty() && o.sheet.empty()) {
-    *error = "nothing to write: give --out FOLDER, --out - or --sheet FILE";
+    *error = "nothing to write: give --out FOLDER, --out FILE.mov (or .mkv, .webm, .mp4), --out - or --sheet FILE";
+    return false;
+  }
+  // A name like "clip.avi" or "still.png" would otherwise become a folder of frames.
+  if (!o.RawOut() && IsOtherMediaName(o.out)) {
+    *error = "--out '" + o.out + "': vexhost writes video as " + VideoFormatList() +
+             "; for PNG frames give a folder name without an extension";
     return false;
   }
   if (!o.variants.empty() && o.RawOut()) {
@@ -397,8 +406,10 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* 
   return true;
 }
 
+bool HostOptions::VideoOut() const { return !RawOut() && VideoFormatFor(out) != nullptr; }
+
 std::string UsageText() {
-  return R"(usage: vexhost [options] PLUGIN
+  return R"usage(usage: vexhost [options] PLUGIN
 
 Runs an FFGL 2.x effect plugin headless (OpenGL 4.1 on Mesa's software
 rasteriser), frame by frame as a VJ host drives it, and writes the pictures out.
@@ -415,6 +426,11 @@ What to do (default: render)
 Input
   -i, --input SRC         performer        the built-in dancing figure (default)
                           performer-black  the same figure, opaque, on black
+                          FILE             a video: any container and codec
+                                           FFmpeg's libraries read (.mp4, .mov,
+                                           .mkv, .webm, .avi, ...); its first
+                                           video stream, with its alpha if it
+                                           has one; sound is left out
                           FOLDER           every *.png in it, in name order
                           PATTERN          numbered files, e.g. clip/f_%04d.png
                           FILE.png         one still picture on every frame
@@ -422,13 +438,18 @@ Input
                                            (straight alpha; needs --size)
   -s, --size WxH          output size (default 480x270, or the input's size)
   -n, --frames N          frames to render (default 90, or until the input ends)
-  -r, --fps F             frame rate of the host clock (default 30)
+  -r, --fps F             frame rate of the host clock and of a video output
+                          (default 30, or a video input's own rate, whose
+                          timestamps then drive the host clock; with --fps its
+                          frames are re-timed, none dropped or repeated)
       --bpm B             tempo sent as beat info (default 120)
 
 Plugin settings
       --set NAME=VALUE    set a parameter before the first frame; NAME is the
                           name or the display name, VALUE a number or an
-                          option's label (repeatable)
+                          option's label, or the start of one ("alpha" for
+                          "Alpha (Mattebloom)") (repeatable); a setting that
+                          does nothing with the others gets a warning
       --variant SETTINGS  render the clip once more with extra settings:
                           [LABEL:]NAME=VALUE[,NAME=VALUE...] (repeatable; each
                           goes to its own sub-folder and contact-sheet row)
@@ -437,22 +458,33 @@ Plugin settings
 
 Output
   -o, --out FOLDER        write frame_00000.png, frame_00001.png, ... (straight alpha)
-  -o, --out -             write raw RGBA frames to standard output (for ffmpeg)
+  -o, --out FILE.mov      a video, chosen by the extension (with --variant the
+  -o, --out FILE.mkv      clips follow each other in the one file):
+  -o, --out FILE.webm       FILE.mov      ProRes 4444 with alpha
+  -o, --out FILE.mp4        FILE.mkv      FFV1, lossless, with alpha
+                            FILE.webm     VP9 with alpha
+                            FILE.mp4      H.264, no alpha: the frames are put
+                                          over black (or --background); an
+                                          even width and height
+  -o, --out -             write raw RGBA frames to standard output
       --sheet FILE        write a contact sheet PNG (input row + one row per clip)
       --sheet-tiles N     frames per sheet row (default 6)
       --sheet-width PX    width of one sheet tile (default 240)
       --background B      composite frames over none (default), checker, black,
                           white or #RRGGBB
       --strict            a GL state leak of the plugin is an error
-      --progress          always show the progress bar (default: on a terminal,
-      --no-progress       for renders longer than a second); never show it
+      --progress          show progress (the default, unless --quiet): a bar
+                          on a terminal, a plain line every 5 s otherwise
+      --no-progress       never show progress
   -q, --quiet             print errors only
   -h, --help              this text
       --version           vexhost's version
 
-Exit status: 0 success, 1 rendering or output failure (or a leak with --strict),
-2 bad command line, 3 the plugin cannot be loaded or instantiated.
-)";
+Exit status: 0 success, 1 rendering, input or output failure (or a leak with
+--strict), 2 bad command line, parameter or value, 3 the plugin cannot be loaded
+or instantiated, 130 interrupted. A failed or interrupted run leaves no partly
+written file behind.
+)usage";
 }
 
 }  // namespace vexhost

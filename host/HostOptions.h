@@ -34,8 +34,9 @@ struct HostOptions {
   int frames = 90;
   bool framesGiven = false;
   double fps = 30.0;
+  bool fpsGiven = false;
   std::string input = "performer";  // performer | performer-black | - | PNG folder, pattern or file
-  std::string out;                  // PNG folder, or "-" for raw RGBA on standard output
+  std::string out;                  // PNG folder, a video file (by extension), or "-" for raw RGBA
   std::string sheet;                // contact sheet file
   int sheetTiles = 6;
   int sheetWidth = 240;
@@ -52,6 +53,7 @@ struct HostOptions {
   bool quiet = false;
 
   bool RawOut() const { return out == "-"; }
+  bool VideoOut() const;
   bool RawIn() const { return input == "-"; }
   bool PerformerInput() const { return input == "performer" || input == "performer-black"; }
 };

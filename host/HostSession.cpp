@@ -68,7 +68,10 @@ JobResult HostSession::Apply(PluginLoader* loader, ffgl::FFInstanceID instance, 
 
 void HostSession::PrepareFrame(PluginLoader* loader, ffgl::FFInstanceID instance, long long frame, double fps,
                                double bpm) {
-  const double seconds = HostTimeOf(frame, fps);
+  PrepareFrameAt(loader, instance, HostTimeOf(frame, fps), bpm);
+}
+
+void HostSession::PrepareFrameAt(PluginLoader* loader, ffgl::FFInstanceID instance, double seconds, double bpm) {
   if (loader->Info().acceptsTime) loader->SetTime(instance, seconds);
   loader->SetBeatInfo(instance, static_cast<float>(bpm), BarPhaseAt(seconds, bpm));
   runner.BeginFrame();
@@ -88,7 +91,12 @@ void HostSession::CheckFrame(PluginLoader* loader, long long frame) {
 
 JobResult HostSession::RunFrame(PluginLoader* loader, ffgl::FFInstanceID instance, long long frame, double fps,
                                 double bpm) {
-  PrepareFrame(loader, instance, frame, fps, bpm);
+  return RunFrameAt(loader, instance, frame, HostTimeOf(frame, fps), bpm);
+}
+
+JobResult HostSession::RunFrameAt(PluginLoader* loader, ffgl::FFInstanceID instance, long long frame, double seconds,
+                                  double bpm) {
+  PrepareFrameAt(loader, instance, seconds, bpm);
   JobResult r = ProcessFrame(loader, instance, frame);
   // Checked also after a failed frame: a failure must not leave state behind either.
   CheckFrame(loader, frame);

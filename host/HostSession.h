@@ -40,8 +40,11 @@ class HostSession {
   // One frame: time (20, when the plugin wants it), beat (38), then process (17)
   // into the cleared host framebuffer, and the state check.
   JobResult RunFrame(PluginLoader* loader, ffgl::FFInstanceID instance, long long frame, double fps, double bpm);
+  // The same at a given host time, for inputs with their own clock.
+  JobResult RunFrameAt(PluginLoader* loader, ffgl::FFInstanceID instance, long long frame, double seconds, double bpm);
   // The same in three steps, so a benchmark can time the process call alone.
   void PrepareFrame(PluginLoader* loader, ffgl::FFInstanceID instance, long long frame, double fps, double bpm);
+  void PrepareFrameAt(PluginLoader* loader, ffgl::FFInstanceID instance, double seconds, double bpm);
   JobResult ProcessFrame(PluginLoader* loader, ffgl::FFInstanceID instance, long long frame);
   void CheckFrame(PluginLoader* loader, long long frame);
 

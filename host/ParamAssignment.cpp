@@ -70,7 +70,20 @@ bool SplitAssignment(const std::string& assignment, std::string* name, std::stri
 
 namespace {
 
-// An option by its label, or by its value (which for most plugins is its position).
+std::string ListOf(const std::vector<const ParamElement*>& elements, const char* separator) {
+  std::string out;
+  for (const ParamElement* e : elements) out += (out.empty() ? "" : separator) + e->label;
+  return out;
+}
+
+// "A, B or C"
+std::string OneOf(const std::vector<const ParamElement*>& elements) {
+  std::vector<const ParamElement*> head(elements.begin(), elements.end() - 1);
+  return ListOf(head, ", ") + " or " + elements.back()->label;
+}
+
+// An option by its label, or by its value (which for most plugins is its position),
+// or by the start of one label.
 bool ResolveOption(const ParamInfo& p, const std::string& value, const std::string& v, ParamValue* result,
                    std::string* error) {
   const std::string key = Normalise(v);
@@ -88,9 +101,24 @@ bool ResolveOption(const ParamInfo& p, const std::string& value, const std::stri
         result->shown = e.label;
         return true;
       }
-  std::string labels;
-  for (const ParamElement& e : p.elements) labels += (labels.empty() ? "" : ", ") + e.label;
-  *error = p.name + ": '" + value + "' is not one of its options (" + labels + ")";
+  // The start of a label is enough ("alpha" for "Alpha (Mattebloom)") when only one
+  // label starts that way.
+  std::vector<const ParamElement*> starts;
+  if (!key.empty())
+    for (const ParamElement& e : p.elements)
+      if (Normalise(e.label).compare(0, key.size(), key) == 0) starts.push_back(&e);
+  if (starts.size() == 1) {
+    result->value = starts[0]->value;
+    result->shown = starts[0]->label;
+    return true;
+  }
+  if (starts.size() > 1) {
+    *error = p.name + ": '" + value + "' could be " + OneOf(starts);
+    return false;
+  }
+  std::vector<const ParamElement*> all;
+  for (const ParamElement& e : p.elements) all.push_back(&e);
+  *error = p.name + ": '" + value + "' is not one of its options (" + ListOf(all, ", ") + ")";
   return false;
 }
 

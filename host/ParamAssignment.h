@@ -1,6 +1,7 @@
 // Turns "Name=Value" from the command line into the value a host sends with code 8:
 // the parameter is found by its name or its display name (case and the difference
-// between "_" and " " do not matter), an option by its label or its number, and a
+// between "_" and " " do not matter), an option by its label, its number or an
+// unambiguous start of its label (the candidates are listed otherwise), and a
 // value outside the parameter's range is refused rather than sent.
 #pragma once
 

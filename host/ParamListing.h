@@ -1,5 +1,6 @@
-// The plugin as a host shows it: identity, then one line per parameter with its
-// name, display name, type, default and range or option labels.
+// The plugin as a host shows it: identity, description and About, then one line
+// per parameter with its name, display name, group (when the plugin gives groups),
+// type, default and range or option labels.
 #pragma once
 
 #include <cstdio>

@@ -14,7 +14,7 @@ std::string PngSequenceSink::PathFor(int frameIndex) const {
   return (folder_.empty() || folder_.back() == '/' ? folder_ : folder_ + "/") + name;
 }
 
-bool PngSequenceSink::Write(int frameIndex, const Image& premultiplied, std::string* error) {
+bool PngSequenceSink::Write(int frameIndex, double /*seconds*/, const Image& premultiplied, std::string* error) {
   if (!WritePngAtomic(PathFor(frameIndex), ToViewable(premultiplied, background_), error)) return false;
   ++written_;
   return true;

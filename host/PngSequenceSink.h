@@ -13,7 +13,7 @@ class PngSequenceSink : public FrameSink {
       : folder_(std::move(folder)), background_(background) {}
   // Creates the folder; fails early, before any frame is rendered.
   bool Open(std::string* error);
-  bool Write(int frameIndex, const Image& premultiplied, std::string* error) override;
+  bool Write(int frameIndex, double seconds, const Image& premultiplied, std::string* error) override;
   std::string PathFor(int frameIndex) const;
   const std::string& Folder() const { return folder_; }
   int Written() const { return written_; }

@@ -1,27 +1,42 @@
-// A one-line progress bar on standard error. It stays silent for the first second,
-// so short renders print nothing, and redraws at most ten times a second.
+// Progress of a long render on standard error: a bar redrawn in place on a
+// terminal, or a plain line every few seconds when standard error is a file or a
+// pipe (a log then holds readable lines, not carriage returns). Silent for the
+// first second, so short renders print nothing.
 #pragma once
 
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <string>
 
 namespace vexhost {
 
 class ProgressBar {
  public:
-  // enabled: whether the bar may be drawn at all (e.g. standard error is a terminal).
-  ProgressBar(bool enabled, int total, std::string label);
+  enum class Style { Off, Bar, Lines };
+  // The style for standard error as it is: a bar on a terminal, lines otherwise.
+  static Style StyleForStderr();
+
+  ProgressBar(Style style, int total, std::string label);
   void Update(int done);
-  // Clears the line when a bar was drawn.
+  // Clears the bar's line when one was drawn.
   void Finish();
 
+  // For tests: where the text goes and the clock (seconds) it is paced by.
+  void SetOutput(std::FILE* out) { out_ = out; }
+  void SetClock(std::function<double()> now);
+
  private:
-  using Clock = std::chrono::steady_clock;
-  bool enabled_;
+  void DrawBar(int done, double elapsed);
+  void PrintLine(int done, double elapsed);
+
+  Style style_;
   int total_;
   std::string label_;
-  Clock::time_point start_;
-  Clock::time_point lastDraw_;
+  std::FILE* out_ = stderr;
+  std::function<double()> now_;
+  double start_ = 0.0;
+  double lastDraw_ = -1.0;
   bool drawn_ = false;
 };
 

@@ -26,7 +26,7 @@ bool RawStdoutSink::Open(std::string* error) {
   return true;
 }
 
-bool RawStdoutSink::Write(int frameIndex, const Image& premultiplied, std::string* error) {
+bool RawStdoutSink::Write(int frameIndex, double /*seconds*/, const Image& premultiplied, std::string* error) {
   (void)frameIndex;
   const Image out = ToViewable(premultiplied, background_);
   size_t done = 0;

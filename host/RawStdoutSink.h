@@ -14,7 +14,7 @@ class RawStdoutSink : public FrameSink {
   // is pointed at standard error, so whatever a plugin prints (compile logs, say)
   // cannot end up inside the video stream.
   bool Open(std::string* error);
-  bool Write(int frameIndex, const Image& premultiplied, std::string* error) override;
+  bool Write(int frameIndex, double seconds, const Image& premultiplied, std::string* error) override;
 
  private:
   Background background_;

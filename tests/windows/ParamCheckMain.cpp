@@ -1,7 +1,7 @@
 // The Windows DLL as a host first meets it, under Wine and with no display: loaded
-// with LoadLibrary, its two entry points found by name, and its identity and all 21
-// parameters read through plugMain alone, held to the same table as the Linux
-// end-to-end tests.
+// with LoadLibrary, its two entry points found by name, and its identity, its
+// description and About texts and all 21 parameters with their groups read through
+// plugMain alone, held to the same table as the Linux end-to-end tests.
 //
 // Usage: vex_param_check <path to Vex_Lumenshade.dll>
 #include <windows.h>
@@ -37,6 +37,9 @@ void CheckIdentity(const PlugCalls& plug, CheckLog& log) {
                  "extended info (code 13)")) {
     log.ExpectEq(ext->PluginMajorVersion, 1u, "plugin major version");
     log.ExpectEq(ext->PluginMinorVersion, 0u, "plugin minor version");
+    log.ExpectEq(std::string(ext->Description ? ext->Description : "(null)"), std::string(vextest::kHostDescription),
+                 "description");
+    log.ExpectEq(std::string(ext->About ? ext->About : "(null)"), std::string(vextest::kHostAbout), "about");
   }
   log.Expect(plug.Ok(plug.Int(ffgl::FF_INITIALISE_V2, 0)), "initialise (code 34)");
   const struct {
@@ -66,6 +69,10 @@ void CheckParameters(const PlugCalls& plug, CheckLog& log) {
     log.Expect(plug.Ok(plug.Ptr(ffgl::FF_GET_RANGE, &range)), p + "range query");
     log.ExpectEq(range.range.min, row.min, p + "range min");
     log.ExpectEq(range.range.max, row.max, p + "range max");
+    char group[64] = {};  // as hosts ask: 64 bytes, one kept for the terminator
+    ffgl::GetStringStruct groupRequest{i, group, sizeof group - 1};
+    log.Expect(plug.Ok(plug.Ptr(ffgl::FF_GET_PARAMETER_GROUP, &groupRequest)), p + "group query");
+    log.ExpectEq(std::string(group), std::string(row.group), p + "group");
     if (row.type != ffgl::FF_TYPE_OPTION) continue;
     if (!log.ExpectEq(plug.Int(ffgl::FF_GET_NUM_PARAMETER_ELEMENTS, i).UIntValue,
                       static_cast<uint32_t>(row.labels.size()), p + "option count"))

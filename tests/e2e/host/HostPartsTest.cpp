@@ -3,7 +3,9 @@
 // of frames, the beat clock, the timing summary and the synthetic performer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "HostProcess.h"
 #include "host/BenchJob.h"
@@ -15,6 +17,7 @@
 #include "host/PassSpans.h"
 #include "host/PngIo.h"
 #include "host/PngSequenceSource.h"
+#include "host/ProgressBar.h"
 #include "host/SyntheticPerformer.h"
 
 namespace {
@@ -39,6 +42,13 @@ std::vector<ParamInfo> SomeParams() {
   params[4].type = ffgl::FF_TYPE_TEXT;
   params[5].name = "Level";
   params[5].displayName = "Gain";
+  params.resize(8);
+  params[6].name = "Mask_Source";
+  params[6].type = ffgl::FF_TYPE_OPTION;
+  params[6].elements = {{"Alpha (Mattebloom)", 0.0f}, {"Luma Key", 1.0f}};
+  params[7].name = "Material";
+  params[7].type = ffgl::FF_TYPE_OPTION;
+  params[7].elements = {{"None", 0.0f}, {"Solid", 1.0f}, {"Sparks", 2.0f}, {"Sand Dust", 3.0f}};
   for (uint32_t i = 0; i < params.size(); ++i) params[i].index = i;
   return params;
 }
@@ -88,7 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolveCase{"Freeze", "on", true, 3, 1.0f, "on"},
                       ResolveCase{"Freeze", "maybe", false, 0, 0, "is not on or off"},
                       ResolveCase{"Gain", "0.25", true, 5, 0.25f, "0.25"},
-                      ResolveCase{"Nope", "1", false, 0, 0, "no parameter 'Nope'"}));
+                      ResolveCase{"Nope", "1", false, 0, 0, "no parameter 'Nope'"},
+                      // The start of one label is enough; several candidates are listed.
+                      ResolveCase{"Mask_Source", "alpha", true, 6, 0.0f, "Alpha (Mattebloom)"},
+                      ResolveCase{"Mask Source", "LUMA", true, 6, 1.0f, "Luma Key"},
+                      ResolveCase{"Mode", "b", true, 0, 2.0f, "Both"},
+                      ResolveCase{"Material", "sand d", true, 7, 3.0f, "Sand Dust"},
+                      ResolveCase{"Material", "s", false, 0, 0, "'s' could be Solid, Sparks or Sand Dust"},
+                      ResolveCase{"Material", "", false, 0, 0, "'' is not one of its options (None, Solid"},
+                      ResolveCase{"Material", "solids", false, 0, 0, "'solids' is not one of its options"}));
 
 TEST(ResolveParam, TextKeepsTheTextAsGiven) {
   ParamValue v;
@@ -344,6 +362,52 @@ TEST(SyntheticPerformer, HasRealAlphaLumaDetailAndMovesDeterministically) {
   const Image black = SyntheticPerformer::Render(w, h, 0.0, V::OnBlack);
   for (size_t i = 3; i < black.rgba.size(); i += 4) ASSERT_EQ(black.rgba[i], 255);
   EXPECT_EQ(black.Pixel(0, 0)[0] | black.Pixel(0, 0)[1] | black.Pixel(0, 0)[2], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// What a progress display wrote, with a clock the test moves.
+struct ProgressRun {
+  std::string Run(vexhost::ProgressBar::Style style, const std::vector<std::pair<double, int>>& updates) {
+    FILE* out = std::tmpfile();
+    vexhost::ProgressBar bar(style, 100, "vexhost");
+    bar.SetOutput(out);
+    bar.SetClock([this] { return now; });
+    for (auto [t, done] : updates) {
+      now = t;
+      bar.Update(done);
+    }
+    bar.Finish();
+    std::rewind(out);
+    std::string text;
+    for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+    std::fclose(out);
+    return text;
+  }
+  double now = 0.0;
+};
+
+TEST(Progress, PlainLinesForALogABarForATerminalNothingWhenOff) {
+  // One update a tenth of a second for ten seconds.
+  std::vector<std::pair<double, int>> updates;
+  for (int i = 1; i <= 100; ++i) updates.push_back({i * 0.1, i});
+  const std::string lines = ProgressRun().Run(vexhost::ProgressBar::Style::Lines, updates);
+  EXPECT_EQ(lines.find('\r'), std::string::npos) << "a log gets no carriage returns";
+  EXPECT_EQ(lines.find('\033'), std::string::npos);
+  // Silent for the first second, then a line every five seconds: at 1 s and 6 s.
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
+  EXPECT_EQ(lines.rfind("vexhost: 10/100 frames (10%), 10.0 fps, 9 s left\n", 0), 0u) << lines;
+
+  const std::string bar = ProgressRun().Run(vexhost::ProgressBar::Style::Bar, updates);
+  EXPECT_NE(bar.find("\rvexhost [###"), std::string::npos) << bar;
+  EXPECT_EQ(bar.find('\n'), std::string::npos);
+  EXPECT_NE(bar.rfind("\r\033[K"), std::string::npos) << "the bar's line is cleared at the end";
+
+  EXPECT_EQ(ProgressRun().Run(vexhost::ProgressBar::Style::Off, updates), "");
+  // A short render prints nothing either way.
+  EXPECT_EQ(ProgressRun().Run(vexhost::ProgressBar::Style::Lines, {{0.5, 100}}), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // what it says and how it ends. Also a scratch folder per test.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,9 @@ struct ProcessOptions {
   std::string stdinFile;                                 // empty: /dev/null
   std::string stdoutFile;                                // empty: captured into out
   int timeoutSeconds = 120;
+  // Asked while the program runs; the first time it says yes, the program gets
+  // SIGINT, as from Ctrl-C.
+  std::function<bool()> interruptWhen;
 };
 
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,

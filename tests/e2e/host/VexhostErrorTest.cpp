@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "HostProcess.h"
@@ -120,6 +121,32 @@ const BadCase kCases[] = {
     {"RawInputEndsInsideAFrame",
      [](const ScratchDir& d) { return Render(d, {"-i", "-", "-s", "2x2"}, kPassThrough); }, 1,
      "standard input ended inside frame 1 (8 of 16 bytes", nullptr, "0123456789abcdef01234567", 1},
+    // Video files and clear answers.
+    {"UnreadableInputFile",
+     [](const ScratchDir& d) {
+       hosttest::WriteFile(d / "clip.avi", "this is not a video\n");
+       return Render(d, {"-i", d / "clip.avi"}, kPassThrough);
+     },
+     1, "clip.avi' is neither a PNG picture nor a video FFmpeg's libraries can read", nullptr, nullptr, 0},
+    {"OutputNameOfAnotherFormat",
+     [](const ScratchDir& d) { return std::vector<std::string>{"-o", d / "out/clip.avi", kPassThrough}; }, 2,
+     "vexhost writes video as .mov (ProRes 4444, alpha), .mkv", nullptr, nullptr, 0},
+    {"SinglePngAsOutput",
+     [](const ScratchDir& d) { return std::vector<std::string>{"-o", d / "out/still.png", kPassThrough}; }, 2,
+     "for PNG frames give a folder name without an extension", nullptr, nullptr, 0},
+    {"OddSizeForH264",
+     [](const ScratchDir& d) { return std::vector<std::string>{"-s", "33x18", "-o", d / "out/clip.mp4", kPassThrough}; },
+     2, "H.264 needs an even width and height, and 33x18 is not", nullptr, nullptr, 0},
+    {"AmbiguousOptionPrefix", [](const ScratchDir& d) { return Render(d, {"--set", "Material=s"}, kEffect); }, 2,
+     "Material: 's' could be Solid, Sparks or Sand Dust", nullptr, nullptr, 0},
+    {"BadSetBeforeAnyVideoIsWritten",
+     [](const ScratchDir& d) {
+       return std::vector<std::string>{"--set", "Hue=7", "-o", d / "out/clip.mkv", "--sheet", d / "out/s.png", kEffect};
+     },
+     2, "Hue: 7 is outside its range 0 to 1", nullptr, nullptr, 0},
+    {"VideoOutputFailsMidway",
+     [](const ScratchDir& d) { return std::vector<std::string>{"-s", "32x18", "-n", "6", "-o", d / "out/clip.mkv", kFixture}; },
+     1, "failed to process frame 3 (code 17)", "faillater", nullptr, 0},
     {"OutputUnderAFile",
      [](const ScratchDir& d) {
        hosttest::WriteFile(d / "file.txt", "x");
@@ -162,6 +189,63 @@ TEST_P(VexhostBadInput, GivesOneErrorLineANonZeroExitAndNoPartialFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, VexhostBadInput, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+// Settings that do nothing, and a video that cannot keep the alpha: the run goes on
+// and says so in one line.
+struct WarningCase {
+  const char* name;
+  std::vector<std::string> extra;
+  const char* line;  // the one warning or note expected, or null for none
+};
+
+void PrintTo(const WarningCase& c, std::ostream* os) { *os << c.name; }
+
+const WarningCase kWarnings[] = {
+    {"DebrisWithoutMaterial", {"--set", "Debris=1"},
+     "vexhost: warning: Debris=1 has no effect while Material is None (choose a material, e.g. Material=Fragment)"},
+    {"DebrisWithAMaterial", {"--set", "Debris=1", "--set", "Material=frag"}, nullptr},
+    {"MotionWithoutMotionMode", {"--set", "Motion_Sens=0.9"},
+     "vexhost: warning: Motion_Sens=0.9 has no effect while Motion_Mode is No Motion (set Motion_Mode=Motion)"},
+    {"MotionWithMotionMode", {"--set", "Motion_Sens=0.9", "--set", "Motion Mode=motion"}, nullptr},
+    {"LumaKeyWithAlphaMask", {"--set", "Luma_Key=0.3"},
+     "vexhost: warning: Luma_Key=0.3 has no effect while Mask_Source is Alpha (Mattebloom)"},
+    {"LumaKeyWithLumaMask", {"--set", "Luma_Key=0.3", "--set", "Mask_Source=luma"}, nullptr},
+    {"OnlyTheVariantWithoutAMaterial",
+     {"--set", "Collide=0.5", "--variant", "Shards:Material=Fragment", "--variant", "Plain:Mode=Fill"},
+     "vexhost: warning: Collide=0.5 has no effect while Material is None (choose a material, e.g. "
+     "Material=Fragment) in variant Plain"},
+    {"H264KeepsNoAlpha", {"-o", "OUT/clip.mp4"}, "vexhost: note: '"},
+};
+
+class VexhostWarning : public ::testing::TestWithParam<WarningCase> {};
+
+TEST_P(VexhostWarning, SaysItOnceAndRendersAnyway) {
+  const WarningCase& c = GetParam();
+  ScratchDir dir;
+  std::vector<std::string> args = {"-s", "32x18", "-n", "1"};
+  for (std::string a : c.extra) args.push_back(a.rfind("OUT/", 0) == 0 ? dir / a.substr(4) : a);
+  if (std::find(args.begin(), args.end(), "-o") == args.end()) args.insert(args.end(), {"-o", dir / "out"});
+  args.push_back(kEffect);
+  const auto r = RunVexhost(args);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> said;
+  for (const std::string& line : r.ErrLines())
+    if (line.rfind("vexhost: warning:", 0) == 0 || line.rfind("vexhost: note:", 0) == 0) said.push_back(line);
+  if (!c.line) {
+    EXPECT_TRUE(said.empty()) << r.err;
+    return;
+  }
+  ASSERT_EQ(said.size(), 1u) << r.err;
+  EXPECT_EQ(said[0].rfind(c.line, 0), 0u) << said[0];
+  // Nothing of it with --quiet.
+  args.insert(args.begin(), "--quiet");
+  const auto quiet = RunVexhost(args);
+  EXPECT_EQ(quiet.exitCode, 0);
+  EXPECT_EQ(quiet.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VexhostWarning, ::testing::ValuesIn(kWarnings),
+                         [](const ::testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
 
 TEST(VexhostLeaks, EachLeakIsNamedOnceAndStrictMakesItAnError) {
   ScratchDir dir;

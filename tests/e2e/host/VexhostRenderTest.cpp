@@ -59,6 +59,9 @@ TEST(VexhostList, PrintsTheEffectsTwentyOneParametersAsAHostSeesThem) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("Vex Lumenshade  (id VX9Q, FFGL 2.1 effect, version 1.0, 1 input)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("21 parameters"), std::string::npos);
+  EXPECT_NE(r.out.find("\nDraws a glowing single-hue look over a keyed performer"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nVex Lumenshade 1.0. Copyright (c) The Vex Lumenshade authors. MIT License.\n"),
+            std::string::npos);
 
   std::vector<std::string> names;
   std::map<std::string, std::string> rows;
@@ -80,14 +83,21 @@ TEST(VexhostList, PrintsTheEffectsTwentyOneParametersAsAHostSeesThem) {
 
   // Display names, types, defaults and ranges or labels, as the host read them.
   const std::vector<std::pair<std::string, std::string>> fragments = {
-      {"Mode", "Mode          option  Dots"},
+      {"Mode", "Mode          Look    option  Dots"},
+      {"Studio_3D", "Studio 3D     Look "},
+      {"Motion_Decay", "Motion Decay  Motion "},
+      {"Material", "Material      Debris "},
+      {"Inertia", "Inertia       Body "},
+      {"Luma_Key", "Luma Key      Key "},
+      {"Render_Scale", "Render Scale  Output "},
       {"Mode", "Fill | Dots | Both"},
       {"Motion_Sens", "Motion Sens"},
       {"Motion_Decay", "0.92"},
       {"Motion_Decay", "0 .. 0.99"},
       {"Inertia", "0 .. 2"},
-      {"Material", "None | Auto | Fragment | Solid | Leaf Paper | Water | Viscous | Gas Fire | Light | Sparks | "
-                   "Sand Dust | Digital"},
+      {"Material",
+       "None | Auto | Fragment | Solid | Leaf Paper | Water | Viscous | Gas Fire | Light | Sparks | "
+       "Sand Dust | Digital"},
       {"Scope", "Person"},
       {"Mask_Source", "Alpha (Mattebloom) | Luma Key"},
       {"Render_Scale", "Auto | Full | 75% | 50%"},
@@ -346,6 +356,11 @@ TEST(VexhostCli, HelpAndVersionSucceed) {
   const auto help = RunVexhost({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.out.rfind("usage: vexhost", 0), 0u);
+  // Every input and output form is listed.
+  for (const char* form : {"performer-black", "a video: any container", "FOLDER", "PATTERN", "FILE.png",
+                           "FILE.mov      ProRes 4444", "FILE.mkv      FFV1", "FILE.webm     VP9",
+                           "FILE.mp4      H.264", "--out -"})
+    EXPECT_NE(help.out.find(form), std::string::npos) << form;
   EXPECT_EQ(RunVexhost({"--version"}).exitCode, 0);
 }
 

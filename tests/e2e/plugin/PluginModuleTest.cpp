@@ -91,8 +91,8 @@ TEST_F(PluginModuleTest, IdentityRecords) {
   ASSERT_NE(ext, nullptr);
   EXPECT_EQ(ext->PluginMajorVersion, 1u);
   EXPECT_EQ(ext->PluginMinorVersion, 0u);
-  EXPECT_STREQ(ext->Description, "");
-  EXPECT_STREQ(ext->About, "");
+  EXPECT_STREQ(ext->Description, vextest::kHostDescription);
+  EXPECT_STREQ(ext->About, vextest::kHostAbout);
   EXPECT_EQ(loader.CallInt(FF_INITIALISE_V2, 0, nullptr).UIntValue, FF_SUCCESS);
   EXPECT_EQ(loader.CallInt(FF_GET_PLUGIN_CAPS, FF_CAP_MIN_INPUT_FRAMES, nullptr).UIntValue, 1u);
   EXPECT_EQ(loader.CallInt(FF_GET_PLUGIN_CAPS, FF_CAP_MAX_INPUT_FRAMES, nullptr).UIntValue, 1u);
@@ -126,6 +126,38 @@ TEST_F(PluginModuleTest, TheTwentyOneParametersAsTheHostSeesThem) {
       }
     }
   }
+}
+
+// The group as a host reads it (code 50): a 64-byte buffer it may or may not have
+// zeroed, and a maximum that keeps a byte for the terminator.
+static std::string GroupOf(const vexhost::PluginLoader& loader, uint32_t index, FFInstanceID instance) {
+  char buffer[64];
+  std::memset(buffer, 0x5A, sizeof buffer);  // a reused buffer: no zeros to rely on
+  GetStringStruct request{index, buffer, sizeof buffer - 1};
+  if (loader.CallPtr(FF_GET_PARAMETER_GROUP, &request, instance).UIntValue != FF_SUCCESS) return "(failed)";
+  buffer[sizeof buffer - 1] = '\0';
+  return buffer;
+}
+
+TEST_F(PluginModuleTest, GroupsAsAHostReadsThemBeforeAnyInstance) {
+  const auto& rows = ExpectedParams();
+  for (uint32_t i = 0; i < rows.size(); ++i) EXPECT_EQ(GroupOf(loader, i, nullptr), rows[i].group) << rows[i].name;
+
+  // A host that allows fewer bytes than the name gets that many and nothing past them.
+  char buffer[8];
+  std::memset(buffer, 0x5A, sizeof buffer);
+  GetStringStruct shortRequest{14, buffer, 3};  // Material: "Debris"
+  EXPECT_EQ(loader.CallPtr(FF_GET_PARAMETER_GROUP, &shortRequest, nullptr).UIntValue, FF_SUCCESS);
+  EXPECT_EQ(std::string(buffer, 3), "Deb");
+  for (size_t k = 3; k < sizeof buffer; ++k) EXPECT_EQ(buffer[k], 0x5A) << "byte " << k << " written";
+  // Exactly as long as the group: the text without a terminator, as the host allowed.
+  std::memset(buffer, 0x5A, sizeof buffer);
+  GetStringStruct exact{20, buffer, 6};  // Render_Scale: "Output"
+  EXPECT_EQ(loader.CallPtr(FF_GET_PARAMETER_GROUP, &exact, nullptr).UIntValue, FF_SUCCESS);
+  EXPECT_EQ(std::string(buffer, 6), "Output");
+  EXPECT_EQ(buffer[6], 0x5A);
+  // Every group leaves room for a terminator in the 64 bytes hosts hand over.
+  for (const HostParamRow& row : rows) EXPECT_LT(std::strlen(row.group), 64u) << row.name;
 }
 
 TEST_F(PluginModuleTest, WrongQuestionsFailWithoutCrashing) {
@@ -177,6 +209,8 @@ TEST_F(PluginInstanceTest, ValuesAndDisplayNamesOfARenderingInstance) {
     GetStringStruct request{i, buffer, 63};
     EXPECT_EQ(loader_.CallPtr(FF_GET_PARAMETER_DISPLAY_NAME, &request, instance_).UIntValue, FF_SUCCESS);
     EXPECT_STREQ(buffer, rows[i].display);
+    // Groups are global, but a host may name the instance it is showing.
+    EXPECT_EQ(GroupOf(loader_, i, instance_), rows[i].group);
   }
   GetParamEventsStruct events{0, nullptr};
   EXPECT_EQ(loader_.CallPtr(FF_GET_PARAMETER_EVENTS, &events, instance_).UIntValue, FF_SUCCESS);
