@@ -43,8 +43,9 @@ bool DebrisStep::Failed() const {
 // Compiled on first use; a program that failed stays off until Release.
 bool DebrisStep::EnsurePrograms() {
   const char* vs = glsl::fullscreen;
-  return update_.Ensure(vs, programTexts_("debrisUpdate", glsl::debrisUpdate)) &&
-         composite_.EnsurePrograms() && atlas_.Ensure(vs, programTexts_("debrisAtlas", glsl::debrisAtlas));
+  return update_.Ensure("debrisUpdate", vs, programTexts_("debrisUpdate", glsl::debrisUpdate)) &&
+         composite_.EnsurePrograms() &&
+         atlas_.Ensure("debrisAtlas", vs, programTexts_("debrisAtlas", glsl::debrisAtlas));
 }
 
 bool DebrisStep::StateExists() const {

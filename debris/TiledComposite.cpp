@@ -22,9 +22,11 @@ std::string TiledComposite::TextForShape(const char* compositeText, int shape) {
 TiledComposite::~TiledComposite() { VEX_ASSERT_RELEASED(vertexArray_ == 0); }
 
 bool TiledComposite::EnsurePrograms() {
-  return anyShape_.Ensure(glsl::debrisTileQuad, programTexts_("debrisComposite", glsl::debrisComposite)) &&
-         bare_.Ensure(glsl::debrisTileQuad, programTexts_("debrisCompositeBare", glsl::debrisCompositeBare)) &&
-         tilePass_.Ensure(glsl::fullscreen, programTexts_("debrisTiles", glsl::debrisTiles));
+  return anyShape_.Ensure("debrisComposite", glsl::debrisTileQuad,
+                          programTexts_("debrisComposite", glsl::debrisComposite)) &&
+         bare_.Ensure("debrisCompositeBare", glsl::debrisTileQuad,
+                      programTexts_("debrisCompositeBare", glsl::debrisCompositeBare)) &&
+         tilePass_.Ensure("debrisTiles", glsl::fullscreen, programTexts_("debrisTiles", glsl::debrisTiles));
 }
 
 bool TiledComposite::ProgramsReady() const { return anyShape_.ready() && bare_.ready() && tilePass_.ready(); }
@@ -39,7 +41,8 @@ ffglkit::Shader& TiledComposite::CompositeFor(int shape) {
   ffglkit::LazyProgram& p = shaped_[static_cast<size_t>(shape)];
   if (p.state() == ffglkit::LazyProgram::State::kUnbuilt) {
     const std::string text = TextForShape(programTexts_("debrisComposite", glsl::debrisComposite), shape);
-    if (!text.empty()) p.Ensure(glsl::debrisTileQuad, text.c_str());
+    const std::string name = "debrisComposite, shape " + std::to_string(shape);
+    if (!text.empty()) p.Ensure(name.c_str(), glsl::debrisTileQuad, text.c_str());
   }
   // A shape whose program failed keeps drawing with the one for any shape.
   return p.ready() ? p.program() : anyShape_.program();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace ffgl {
 
@@ -14,6 +15,32 @@ union FFMixed {
   void* PointerValue;
 };
 static_assert(sizeof(FFMixed) == sizeof(void*), "FFMixed must be pointer sized");
+
+// The packing both sides of plugMain use. An integer zeroes all eight bytes first:
+// the other side may read the whole register.
+inline FFMixed MixedUInt(uint32_t value) {
+  FFMixed m;
+  m.PointerValue = nullptr;
+  m.UIntValue = value;
+  return m;
+}
+inline FFMixed MixedPointer(const void* p) {
+  FFMixed m;
+  m.PointerValue = const_cast<void*>(p);
+  return m;
+}
+// A float travels as its bits in the integer.
+inline uint32_t FloatBits(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+inline float FloatFromBits(uint32_t bits) {
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+inline FFMixed MixedFloat(float value) { return MixedUInt(FloatBits(value)); }
 
 using FFResult = uint32_t;
 using FFInstanceID = void*;

@@ -2,10 +2,10 @@
 
 namespace ffglkit {
 
-bool LazyProgram::Ensure(const char* vertexSource, const char* fragmentSource) {
+bool LazyProgram::Ensure(const char* name, const char* vertexSource, const char* fragmentSource) {
   if (state_ != State::kUnbuilt) return state_ == State::kReady;
   ++attempts_;
-  if (program_.Compile(vertexSource, fragmentSource)) {
+  if (program_.Compile(name, vertexSource, fragmentSource)) {
     state_ = State::kReady;
   } else {
     program_.FreeGLResources();

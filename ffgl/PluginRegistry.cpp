@@ -1,13 +1,14 @@
 #include "ffgl/PluginRegistry.h"
 
-#include "ffgl/GLContextKey.h"
-#include "ffgl/ParkedInstances.h"
-
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <optional>
 #include <set>
+
+#include "ffgl/GLContextKey.h"
+#include "ffgl/Log.h"
+#include "ffgl/ParkedInstances.h"
 
 using namespace ffgl;
 
@@ -22,7 +23,6 @@ struct Registry {
   PluginExtendedInfoStruct extendedInfo{};
   CFFGLPlugin* query = nullptr;       // answers the host's global questions
   std::set<CFFGLPlugin*> instances;   // rendering instances handed out by code 18
-  LogCallbackFunc logCallback = nullptr;
 };
 
 Registry& R() {
@@ -30,24 +30,9 @@ Registry& R() {
   return registry;
 }
 
-FFMixed UInt(uint32_t value) {
-  FFMixed m;
-  m.PointerValue = nullptr;  // zero all 8 bytes: hosts may read the whole register
-  m.UIntValue = value;
-  return m;
-}
-
-FFMixed Pointer(const void* p) {
-  FFMixed m;
-  m.PointerValue = const_cast<void*>(p);
-  return m;
-}
-
-FFMixed Float(float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return UInt(bits);
-}
+constexpr auto UInt = &MixedUInt;
+constexpr auto Pointer = &MixedPointer;
+constexpr auto Float = &MixedFloat;
 
 // The failure marker for codes whose result is normally a pointer.
 FFMixed FailPointer() { return UInt(FF_FAIL); }
@@ -374,6 +359,7 @@ PluginRegistration::PluginRegistration(const PluginDescription& d) {
   r.extendedInfo.PluginMinorVersion = d.pluginMinor;
   r.extendedInfo.Description = d.description ? d.description : "";
   r.extendedInfo.About = d.about ? d.about : "";
+  SetLogSource(d.name ? d.name : "");
 }
 
 const PluginInfoStruct* GetPluginInfo() { return R().registered ? &R().info : nullptr; }
@@ -389,8 +375,6 @@ FFMixed Dispatch(uint32_t functionCode, FFMixed input, FFInstanceID instance) {
     return m;
   }
 }
-
-void SetLogCallback(LogCallbackFunc callback) { R().logCallback = callback; }
 
 bool HasQueryInstance() { return R().query != nullptr; }
 int LiveInstanceCount() { return static_cast<int>(R().instances.size()); }

@@ -37,9 +37,6 @@ const ffgl::PluginInfoStruct* GetPluginInfo();
 // plugMain's body. Never throws.
 ffgl::FFMixed Dispatch(uint32_t functionCode, ffgl::FFMixed input, ffgl::FFInstanceID instance);
 
-// SetLogCallback's body: stores the host's log sink (nothing is sent through it).
-void SetLogCallback(ffgl::LogCallbackFunc callback);
-
 // For tests: whether the query instance exists and how many rendering instances live.
 bool HasQueryInstance();
 int LiveInstanceCount();

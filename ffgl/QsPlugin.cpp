@@ -131,12 +131,12 @@ ffgl::FFResult Plugin::InitGL(const ffgl::FFGLViewportStruct* viewport) {
   viewport_ = *viewport;
   if (!ffglkit::EnsureGLLoaded()) return ffgl::FF_FAIL;
   leanActive_ = false;
-  if (!shader.Compile(GetVertexSource(), BuildFragmentSource()) || !quad.Initialise()) {
+  if (!shader.Compile("main", GetVertexSource(), BuildFragmentSource()) || !quad.Initialise()) {
     FreePrograms();
     quad.Release();
     return ffgl::FF_FAIL;
   }
-  if (!leanBody_.empty() && !other_.Compile(GetVertexSource(), BuildFragmentSource(leanBody_)))
+  if (!leanBody_.empty() && !other_.Compile("lean main", GetVertexSource(), BuildFragmentSource(leanBody_)))
     other_.FreeGLResources();
   if (Init() != ffgl::FF_SUCCESS) {
     // The same teardown as de-instantiation, so a half-built instance leaves nothing behind.

@@ -1,46 +1,47 @@
 #include "ffgl/Shader.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "ffgl/GLOwner.h"
+#include "ffgl/Log.h"
 #include "ffgl/ProgramCache.h"
-
-#if defined(_WIN32)
-#include <windows.h>
-#endif
 
 namespace ffglkit {
 
 namespace {
 
-// Compile logs go to the debugger (on Windows) and the standard output; never to the
-// host's log callback.
-void LogCompileError(const char* prefix, const std::string& log) {
-  std::string line = std::string(prefix) + log;
-  if (line.empty() || line.back() != '\n') line += '\n';
-#if defined(_WIN32)
-  OutputDebugStringA(line.c_str());
-#endif
-  std::fputs(line.c_str(), stdout);
-  std::fflush(stdout);
-}
-
-const char* StagePrefix(GLenum stage) {
+const char* StageName(GLenum stage) {
   switch (stage) {
     case GL_VERTEX_SHADER:
-      return "Vertex Shader error: ";
+      return "vertex";
     case GL_GEOMETRY_SHADER:
-      return "Geometry Shader error: ";
+      return "geometry";
     default:
-      return "Fragment Shader error: ";
+      return "fragment";
   }
+}
+
+// A driver's log is rarely more than a few lines a mistake; more is cut here, so a
+// runaway log cannot make the plugin allocate without end.
+constexpr GLint kMaxLogBytes = 64 * 1024;
+
+// The info log of a shader or program as text, without the terminator.
+template <class GetLength, class GetLog>
+std::string InfoLog(GLuint object, GetLength getLength, GetLog getLog) {
+  GLint length = 0;
+  getLength(object, GL_INFO_LOG_LENGTH, &length);
+  length = std::clamp(length, 1, kMaxLogBytes);
+  std::string log(static_cast<size_t>(length), '\0');
+  getLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
+  return log;
 }
 
 }  // namespace
 
-GLuint CompileStage(GLenum stage, const std::string& source) {
+GLuint CompileStage(const char* program, GLenum stage, const std::string& source) {
   GLuint shader = glCreateShader(stage);
   if (!shader) return 0;
   const char* text = source.c_str();
@@ -49,12 +50,8 @@ GLuint CompileStage(GLenum stage, const std::string& source) {
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok) return shader;
-  GLint length = 0;
-  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-  std::string log(static_cast<size_t>(length > 1 ? length : 1), '\0');
-  glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-  log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
-  LogCompileError(StagePrefix(stage), log);
+  LogFailure(std::string("program \"") + (program ? program : "") + "\": the " + StageName(stage) +
+             " shader does not compile:\n" + InfoLog(shader, glGetShaderiv, glGetShaderInfoLog));
   glDeleteShader(shader);
   return 0;
 }
@@ -77,7 +74,7 @@ Shader& Shader::operator=(Shader&& other) noexcept {
   return *this;
 }
 
-bool Shader::Compile(const std::string& vertexSource, const std::string& fragmentSource) {
+bool Shader::Compile(const char* name, const std::string& vertexSource, const std::string& fragmentSource) {
   FreeGLResources();
   const std::string key = ProgramCache::MakeKey(vertexSource, fragmentSource);
   if (ProgramCacheEntry* cached = ProgramCache::Find(key)) {
@@ -85,9 +82,9 @@ bool Shader::Compile(const std::string& vertexSource, const std::string& fragmen
     program_ = cached->program;
     return true;
   }
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexSource);
+  GLuint vs = CompileStage(name, GL_VERTEX_SHADER, vertexSource);
   if (!vs) return false;
-  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragmentSource);
+  GLuint fs = CompileStage(name, GL_FRAGMENT_SHADER, fragmentSource);
   if (!fs) {
     glDeleteShader(vs);
     return false;
@@ -106,12 +103,8 @@ bool Shader::Compile(const std::string& vertexSource, const std::string& fragmen
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(length > 1 ? length : 1), '\0');
-    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
-    LogCompileError("Fragment Shader error: ", log);
+    LogFailure(std::string("program \"") + (name ? name : "") + "\" does not link:\n" +
+               InfoLog(program, glGetProgramiv, glGetProgramInfoLog));
     glDeleteProgram(program);
     return false;
   }

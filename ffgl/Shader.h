@@ -1,7 +1,8 @@
 // A linked vertex + fragment program. Compilation goes through the process-wide
 // program cache, so instances in one context that compile the same texts share
-// one GL program. Compile and link errors are written to the standard output
-// (and the debugger on Windows) with the stage's prefix.
+// one GL program. A stage that does not compile and a program that does not link
+// are reported apart, with the program's name and the driver's log, through the
+// kit's diagnostics channel (ffgl/Log.h).
 #pragma once
 
 #include <glad/gl.h>
@@ -24,8 +25,9 @@ class Shader {
   Shader& operator=(Shader&& other) noexcept;
 
   // Releases what the object holds, then compiles and links (or adopts a cached
-  // program for the same texts in the current context). False on any failure.
-  bool Compile(const std::string& vertexSource, const std::string& fragmentSource);
+  // program for the same texts in the current context). False on any failure;
+  // `name` says which program failed.
+  bool Compile(const char* name, const std::string& vertexSource, const std::string& fragmentSource);
   void FreeGLResources();
   bool IsReady() const { return program_ != 0; }
   GLuint GetGLID() const { return program_; }
@@ -50,7 +52,8 @@ class Shader {
   std::unordered_map<std::string, GLint> locations_;
 };
 
-// Compiles one stage; on failure writes "<Stage> Shader error: <log>" and returns 0.
-GLuint CompileStage(GLenum stage, const std::string& source);
+// Compiles one stage of the program `program`; on failure reports the program, the
+// stage and the driver's log, and returns 0.
+GLuint CompileStage(const char* program, GLenum stage, const std::string& source);
 
 }  // namespace ffglkit

@@ -28,14 +28,16 @@ bool CreatePair(TargetPair& pair, FrameSize size, GLenum format) {
 }  // namespace
 
 bool FXPipelineState::CreatePrograms(const EffectTraits& traits) {
-  const char* vs = glsl::fullscreen;
-  return maskProgram.Compile(vs, Text("mask", glsl::maskField)) && blurProgram.Compile(vs, Text("blur", glsl::blur)) &&
-         (!traits.motionPass || motionProgram.Compile(vs, Text("motion", glsl::motion))) &&
-         flowInputProgram.Compile(vs, Text("flowInputs", glsl::flowInputs)) &&
-         physicsProgram.Compile(vs, Text("physics", glsl::physics)) &&
-         inputStabiliseProgram.Compile(vs, Text("inputStabilize", glsl::inputStabilize)) &&
-         fieldStabiliseProgram.Compile(vs, Text("fieldStabilize", glsl::fieldStabilize)) &&
-         (!traits.genericInertia || inertiaProgram.Compile(vs, Text("inertia", glsl::inertiaLowPass)));
+  auto compile = [this](ffglkit::Shader& program, const char* name, const char* builtIn) {
+    return program.Compile(name, glsl::fullscreen, Text(name, builtIn));
+  };
+  return compile(maskProgram, "mask", glsl::maskField) && compile(blurProgram, "blur", glsl::blur) &&
+         (!traits.motionPass || compile(motionProgram, "motion", glsl::motion)) &&
+         compile(flowInputProgram, "flowInputs", glsl::flowInputs) &&
+         compile(physicsProgram, "physics", glsl::physics) &&
+         compile(inputStabiliseProgram, "inputStabilize", glsl::inputStabilize) &&
+         compile(fieldStabiliseProgram, "fieldStabilize", glsl::fieldStabilize) &&
+         (!traits.genericInertia || compile(inertiaProgram, "inertia", glsl::inertiaLowPass));
 }
 
 bool FXPipelineState::EnsureFieldSet(int fieldHeight, bool motionPass, bool genericInertia, bool* created) {
@@ -112,7 +114,7 @@ void FXPipelineState::PrepareStabilisation(const FrameShape& shape, FrameResourc
   }
   resources.stabilisationReady = stabilised.Exists();
   if (!resources.stabilisationReady || !shape.historyWanted) return;
-  if (!historyProgram.Ensure(glsl::fullscreen, Text("history", glsl::motionHistory))) return;
+  if (!historyProgram.Ensure("history", glsl::fullscreen, Text("history", glsl::motionHistory))) return;
   if (!history.Exists()) {
     resources.historyCreated = true;
     CreatePair(history, size, GL_RGBA8);
@@ -121,7 +123,7 @@ void FXPipelineState::PrepareStabilisation(const FrameShape& shape, FrameResourc
 }
 
 bool FXPipelineState::PrepareScaled(FrameSize render) {
-  if (copyProgram.Ensure(glsl::fullscreen, Text("copy", glsl::copy)) &&
+  if (copyProgram.Ensure("copy", glsl::fullscreen, Text("copy", glsl::copy)) &&
       TargetPool::Acquire(scaled, render.width, render.height)) {
     storedScaled = render;
     return true;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ffgl/GLContextKey.h"
+#include "ffgl/Log.h"
 
 namespace vex {
 
@@ -17,7 +18,7 @@ const bool gPassTimesAtLoad = std::getenv("FX_PASS_TIMES") != nullptr;
 PassTimerEnv PassTimerEnv::System() {
   PassTimerEnv env;
   env.enabled = gPassTimesAtLoad;
-  env.print = [](const std::string& line) { std::fputs(line.c_str(), stderr); };
+  env.print = [](const std::string& line) { ffglkit::Log(line); };
   return env;
 }
 

@@ -1,5 +1,6 @@
 // The pass timer: with FX_PASS_TIMES set when the module loads, the GPU time of
-// eight pipeline spans, averaged over 30 frames, goes to stderr. The process has
+// eight pipeline spans, averaged over 30 frames, goes to the kit's diagnostics
+// channel (stderr, and the host's log callback when it gave one). The process has
 // one (ProcessPassTimer) that every instance shares, so with several instances
 // each figure is the sum of their spans over the last 30 frame calls, divided by 30.
 #pragma once
@@ -20,7 +21,7 @@ struct PassTimerEnv {
   bool enabled = false;
   std::function<void(const std::string&)> print;  // one finished line
 
-  // FX_PASS_TIMES as the module found it when it was loaded; lines to stderr.
+  // FX_PASS_TIMES as the module found it when it was loaded; lines to the kit's log.
   static PassTimerEnv System();
 };
 

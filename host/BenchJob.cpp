@@ -47,17 +47,13 @@ struct BenchRun {
   ffgl::FFInstanceID base = nullptr;
   bool haveBaseline = false;
   std::vector<double> pluginMs, baseMs;
-  StderrCapture timerLines;
+  PassTimerLines timerLines;  // from the host's log callback, for the whole run
   SpanAverager spans;
 };
 
 // The pass timer reads its switch when the module is loaded, so it is set before the
-// plugin is opened. Its lines are caught only around the plugin's own process calls.
-void SwitchOnPassTimer(BenchRun& run) {
-  setenv("FX_PASS_TIMES", "1", 1);
-  if (!run.timerLines.Open() && !run.o.quiet)
-    std::fprintf(stderr, "vexhost: warning: no temporary file for the pass timer's lines; no per-pass spans\n");
-}
+// plugin is opened.
+void SwitchOnPassTimer() { setenv("FX_PASS_TIMES", "1", 1); }
 
 // Frame calls needed before the first 30-call window that holds measured frames only.
 int FramesForSpans(int warmup) { return 30 * ((warmup + 30 + 29) / 30) - warmup; }
@@ -66,7 +62,7 @@ int FramesForSpans(int warmup) { return 30 * ((warmup + 30 + 29) / 30) - warmup;
 // missing, and then the plugin is timed alone.
 JobResult LoadBenchPlugins(BenchRun& run) {
   const HostOptions& o = run.o;
-  SwitchOnPassTimer(run);
+  SwitchOnPassTimer();
   JobResult r = run.session.LoadPlugin(&run.session.plugin, o.pluginPath);
   if (r.code) return r;
   const std::string baselinePath = o.baseline.empty() ? NextToExecutable(kBaselineFile) : o.baseline;
@@ -106,18 +102,11 @@ JobResult TimeOneFrame(BenchRun& run, PluginLoader* loader, ffgl::FFInstanceID i
   HostSession& session = run.session;
   session.PrepareFrame(loader, instance, frame, run.o.fps, run.o.bpm);
   glFinish();
-  const bool timed = loader == &session.plugin;
-  if (timed) run.timerLines.Begin();
   const auto t0 = std::chrono::steady_clock::now();
   JobResult fr = session.ProcessFrame(loader, instance, frame);
   glFinish();
   const auto t1 = std::chrono::steady_clock::now();
-  if (timed) {
-    run.timerLines.End();
-    std::string other;
-    run.spans.Feed(run.timerLines.TakeLines(), frame + 1, &other);
-    std::fputs(other.c_str(), stderr);
-  }
+  if (loader == &session.plugin) run.spans.Feed(run.timerLines.Take(), frame + 1, nullptr);
   session.CheckFrame(loader, frame);
   if (into && fr.code == kExitOk) into->push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
   return fr;

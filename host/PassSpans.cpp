@@ -1,12 +1,7 @@
 #include "host/PassSpans.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstring>
 #include <sstream>
+#include <utility>
 
 namespace vexhost {
 
@@ -27,49 +22,21 @@ bool ParsePassLine(const std::string& line, PassSpanMs* spans) {
   return true;
 }
 
-StderrCapture::~StderrCapture() {
-  End();
-  if (file_ >= 0) close(file_);
+PassTimerLines::PassTimerLines() : previous_(PluginLoader::CurrentLogSink()) {
+  PluginLoader::SetLogSink([this](const char* message) {
+    PassSpanMs spans;
+    if (ParsePassLine(message, &spans)) {
+      lines_ += message;
+      if (lines_.back() != '\n') lines_ += '\n';
+    } else if (previous_) {
+      previous_(message);
+    }
+  });
 }
 
-bool StderrCapture::Open() {
-  FILE* f = tmpfile();
-  if (!f) return false;
-  file_ = dup(fileno(f));
-  fclose(f);
-  return file_ >= 0;
-}
+PassTimerLines::~PassTimerLines() { PluginLoader::SetLogSink(previous_); }
 
-void StderrCapture::Begin() {
-  if (file_ < 0 || saved_ >= 0) return;
-  std::fflush(stderr);
-  saved_ = dup(STDERR_FILENO);
-  if (saved_ >= 0) dup2(file_, STDERR_FILENO);
-}
-
-void StderrCapture::End() {
-  if (saved_ < 0) return;
-  std::fflush(stderr);
-  dup2(saved_, STDERR_FILENO);
-  close(saved_);
-  saved_ = -1;
-}
-
-std::string StderrCapture::TakeLines() {
-  if (file_ < 0) return {};
-  char buf[4096];
-  for (;;) {
-    const ssize_t n = pread(file_, buf, sizeof(buf), readPos_);
-    if (n <= 0) break;
-    pending_.append(buf, static_cast<size_t>(n));
-    readPos_ += n;
-  }
-  const size_t end = pending_.rfind('\n');
-  if (end == std::string::npos) return {};
-  std::string lines = pending_.substr(0, end + 1);
-  pending_.erase(0, end + 1);
-  return lines;
-}
+std::string PassTimerLines::Take() { return std::exchange(lines_, std::string()); }
 
 void SpanAverager::Feed(const std::string& text, int call, std::string* otherText) {
   std::istringstream in(text);

@@ -1,12 +1,14 @@
 // Where a frame of the plugin goes: the plugin's pass timer (switched on by
-// FX_PASS_TIMES when the module loads) writes one line of eight GPU span averages
-// to the standard error stream every 30 frame calls. --bench catches those lines
-// around the plugin's own process calls and averages the ones that cover measured
-// frames only.
+// FX_PASS_TIMES when the module loads) sends one line of eight GPU span averages
+// every 30 frame calls, through the host's log callback as well as to its standard
+// error stream. --bench takes those lines from its callback and averages the ones
+// that cover measured frames only.
 #pragma once
 
 #include <array>
 #include <string>
+
+#include "host/PluginLoader.h"
 
 namespace vexhost {
 
@@ -18,28 +20,22 @@ extern const char* const kPassSpanNames[kPassSpanCount];
 // anything else is not a span line.
 bool ParsePassLine(const std::string& line, PassSpanMs* spans);
 
-// The standard error stream sent into an unnamed file for the length of a call, so
-// the timer's lines can be read back; lines that are not the timer's go on to the
-// real stream.
-class StderrCapture {
+// The pass timer's lines as the plugin sends them through the host's log callback,
+// gathered while the object lives; every other message goes on to the sink that was
+// there before (and comes back when the object ends).
+class PassTimerLines {
  public:
-  StderrCapture() = default;
-  StderrCapture(const StderrCapture&) = delete;
-  StderrCapture& operator=(const StderrCapture&) = delete;
-  ~StderrCapture();
+  PassTimerLines();
+  ~PassTimerLines();
+  PassTimerLines(const PassTimerLines&) = delete;
+  PassTimerLines& operator=(const PassTimerLines&) = delete;
 
-  bool Open();
-  void Begin();
-  void End();
-  // The complete lines written since the last call; text after the last newline
-  // waits for the next.
-  std::string TakeLines();
+  // The timer's lines received since the last call, one per line.
+  std::string Take();
 
  private:
-  int file_ = -1;
-  int saved_ = -1;
-  long long readPos_ = 0;
-  std::string pending_;
+  PluginLoader::LogSink previous_;
+  std::string lines_;
 };
 
 // Span lines, each the mean of the 30 frame calls before it, kept only when all 30

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace vexhost {
 
@@ -22,10 +23,17 @@ constexpr uint32_t kMaxParams = 4096;
 constexpr uint32_t kMaxElements = 4096;
 constexpr size_t kMaxText = 4096;
 
-PluginLoader::LogSink g_logSink = [](const char* message) { std::fprintf(stderr, "plugin: %s\n", message); };
+PluginLoader::LogSink& Sink() {
+  static PluginLoader::LogSink sink = [](const char* message) { std::fprintf(stderr, "plugin: %s\n", message); };
+  return sink;
+}
 
+// The plugin calls this from inside its own calls: nothing may be thrown back into it.
 void HostLogCallback(char* message) {
-  if (message && g_logSink) g_logSink(message);
+  try {
+    if (message && Sink()) Sink()(message);
+  } catch (...) {
+  }
 }
 
 bool IsFailPointer(const void* p) { return p == nullptr || reinterpret_cast<uintptr_t>(p) == 0xFFFFFFFFu; }
@@ -36,24 +44,6 @@ std::string SafeText(const char* p, size_t max = kMaxText) {
 }
 
 std::string FixedText(const char* p, size_t size) { return std::string(p, strnlen(p, size)); }
-
-float AsFloat(uint32_t bits) {
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-
-uint32_t AsBits(float f) {
-  uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
-}
-
-FFMixed Zero() {
-  FFMixed m;
-  m.PointerValue = nullptr;
-  return m;
-}
 
 }  // namespace
 
@@ -89,14 +79,14 @@ const char* PluginTypeName(uint32_t type) {
   }
 }
 
-void PluginLoader::SetLogSink(LogSink sink) { g_logSink = sink; }
+void PluginLoader::SetLogSink(LogSink sink) { Sink() = std::move(sink); }
+
+PluginLoader::LogSink PluginLoader::CurrentLogSink() { return Sink(); }
 
 PluginLoader::~PluginLoader() { Unload(); }
 
 FFMixed PluginLoader::Call(uint32_t code, FFMixed input, ffgl::FFInstanceID instance) const {
-  FFMixed result;
-  result.PointerValue = nullptr;
-  result.UIntValue = FF_FAIL;
+  const FFMixed result = ffgl::MixedUInt(FF_FAIL);
   if (!plugMain_) return result;
   // plugMain must not throw; if a broken plugin does, the host reports a failure
   // instead of terminating.
@@ -108,15 +98,11 @@ FFMixed PluginLoader::Call(uint32_t code, FFMixed input, ffgl::FFInstanceID inst
 }
 
 FFMixed PluginLoader::CallInt(uint32_t code, uint32_t input, ffgl::FFInstanceID instance) const {
-  FFMixed in = Zero();
-  in.UIntValue = input;
-  return Call(code, in, instance);
+  return Call(code, ffgl::MixedUInt(input), instance);
 }
 
 FFMixed PluginLoader::CallPtr(uint32_t code, const void* input, ffgl::FFInstanceID instance) const {
-  FFMixed in;
-  in.PointerValue = const_cast<void*>(input);
-  return Call(code, in, instance);
+  return Call(code, ffgl::MixedPointer(input), instance);
 }
 
 bool PluginLoader::Load(const std::string& path, std::string* error) {
@@ -238,7 +224,7 @@ ParamInfo PluginLoader::ReadParameter(uint32_t i) const {
   if (p.IsText()) {
     p.defaultText = SafeText(static_cast<const char*>(def.PointerValue));
   } else {
-    p.defaultValue = AsFloat(def.UIntValue);
+    p.defaultValue = ffgl::FloatFromBits(def.UIntValue);
   }
   if (p.type == ffgl::FF_TYPE_STANDARD || p.type == ffgl::FF_TYPE_INTEGER) {
     ffgl::GetRangeStruct range{i, {0.0f, 1.0f}};
@@ -264,7 +250,7 @@ std::vector<ParamElement> PluginLoader::ReadOptionElements(uint32_t i) const {
     ffgl::GetListElementStruct which{i, e};
     ParamElement element;
     element.label = SafeText(static_cast<const char*>(CallPtr(ffgl::FF_GET_PARAM_ELEMENT_NAME, &which, nullptr).PointerValue));
-    element.value = AsFloat(CallPtr(ffgl::FF_GET_PARAM_ELEMENT_VALUE, &which, nullptr).UIntValue);
+    element.value = ffgl::FloatFromBits(CallPtr(ffgl::FF_GET_PARAM_ELEMENT_VALUE, &which, nullptr).UIntValue);
     elements.push_back(element);
   }
   return elements;
@@ -304,8 +290,7 @@ void PluginLoader::ReadDisplayNames(ffgl::FFInstanceID instance) {
 bool PluginLoader::SetParameter(ffgl::FFInstanceID instance, uint32_t index, float value) {
   ffgl::SetParameterStruct record;
   record.ParameterNumber = index;
-  record.NewParameterValue = Zero();
-  record.NewParameterValue.UIntValue = AsBits(value);
+  record.NewParameterValue = ffgl::MixedFloat(value);
   return CallPtr(ffgl::FF_SET_PARAMETER, &record, instance).UIntValue == FF_SUCCESS;
 }
 
@@ -319,7 +304,7 @@ bool PluginLoader::SetTextParameter(ffgl::FFInstanceID instance, uint32_t index,
 bool PluginLoader::GetParameter(ffgl::FFInstanceID instance, uint32_t index, float* value) const {
   const FFMixed result = CallInt(ffgl::FF_GET_PARAMETER, index, instance);
   if (result.UIntValue == FF_FAIL) return false;
-  *value = AsFloat(result.UIntValue);
+  *value = ffgl::FloatFromBits(result.UIntValue);
   return true;
 }
 

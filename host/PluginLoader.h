@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,9 +93,12 @@ class PluginLoader {
   bool Resize(ffgl::FFInstanceID instance, const ffgl::FFGLViewportStruct& viewport);
   bool Process(ffgl::FFInstanceID instance, ffgl::ProcessOpenGLStruct* record);
 
-  // Where the plugin's log messages go (standard error by default); null silences them.
-  using LogSink = void (*)(const char* message);
+  // Where the messages the plugin sends through the host's log callback go: by
+  // default "plugin: <message>" on standard error; an empty sink silences them. One
+  // sink for the process, as the callback has no room for anything else.
+  using LogSink = std::function<void(const char* message)>;
   static void SetLogSink(LogSink sink);
+  static LogSink CurrentLogSink();
 
  private:
   // Reads what Load reports about the plugin, in the order a host asks.

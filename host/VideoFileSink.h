@@ -53,7 +53,6 @@ class VideoFileSink : public FrameSink {
   FrameRate rate_;
   int64_t lastPts_ = -1;
   int written_ = 0;
-  bool headerWritten_ = false;
 };
 
 }  // namespace vexhost

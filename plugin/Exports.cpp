@@ -1,4 +1,6 @@
 // The two entry points a host looks up; everything else in the module stays hidden.
+// Every module built on the kit compiles this one file (cmake/PluginModule.cmake).
+#include "ffgl/Log.h"
 #include "ffgl/PluginRegistry.h"
 
 #if defined(_WIN32)

@@ -1,16 +1,11 @@
 // The baseline for vexhost --bench: an FFGL effect that only copies its input, so
 // the host's own cost per frame (clear, draw of one textured quad, glFinish) can be
-// told apart from the cost of the effect being measured.
+// told apart from the cost of the effect being measured. Its entry points are the
+// plugin's own (plugin/Exports.cpp).
 #include <new>
 
 #include "ffgl/PluginRegistry.h"
 #include "ffgl/QsPlugin.h"
-
-#if defined(_WIN32)
-#define VEX_EXPORT __declspec(dllexport)
-#else
-#define VEX_EXPORT __attribute__((visibility("default")))
-#endif
 
 namespace {
 
@@ -34,13 +29,3 @@ ffglkit::PluginDescription Describe() {
 const ffglkit::PluginRegistration registration(Describe());
 
 }  // namespace
-
-extern "C" {
-
-VEX_EXPORT ffgl::FFMixed plugMain(uint32_t functionCode, ffgl::FFMixed inputValue, ffgl::FFInstanceID instanceID) {
-  return ffglkit::Dispatch(functionCode, inputValue, instanceID);
-}
-
-VEX_EXPORT void SetLogCallback(ffgl::LogCallbackFunc callback) { ffglkit::SetLogCallback(callback); }
-
-}  // extern "C"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ffgl/Log.h"
 #include "tests/kit/FixtureEffect.h"
 #include "tests/kit/KitCalls.h"
 

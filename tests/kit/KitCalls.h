@@ -17,20 +17,10 @@ inline uint32_t Call(uint32_t code, uint32_t arg = 0, void* instance = nullptr) 
   return CallRaw(code, arg, instance).UIntValue;
 }
 inline ffgl::FFMixed CallPtr(uint32_t code, const void* ptr, void* instance = nullptr) {
-  ffgl::FFMixed in;
-  in.PointerValue = const_cast<void*>(ptr);
-  return ffglkit::Dispatch(code, in, instance);
+  return ffglkit::Dispatch(code, ffgl::MixedPointer(ptr), instance);
 }
-inline float AsFloat(uint32_t bits) {
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-inline uint32_t FloatBits(float f) {
-  uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
-}
+inline float AsFloat(uint32_t bits) { return ffgl::FloatFromBits(bits); }
+using ffgl::FloatBits;
 // The failure marker as a pointer result: 0x00000000FFFFFFFF.
 inline bool IsFailPointer(const ffgl::FFMixed& m) {
   return reinterpret_cast<uintptr_t>(m.PointerValue) == 0xFFFFFFFFu;

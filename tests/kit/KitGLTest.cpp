@@ -11,6 +11,7 @@
 #include "ffgl/ProgramCache.h"
 #include "tests/kit/FixtureEffect.h"
 #include "tests/kit/KitCalls.h"
+#include "tests/kit/LogRecorder.h"
 #include "tests/support/GLTestContext.h"
 
 using namespace ffgl;
@@ -240,14 +241,22 @@ TEST_F(KitGL, GLIsLoadedOnceAndInstancesShareTheirProgram) {
   EXPECT_EQ(vextest::CountLiveObjects(), before);
 }
 
-TEST_F(KitGL, ShaderThatDoesNotCompileFailsInstantiationWithItsLog) {
+// A host that shows no console learns why the effect stays empty: its log callback
+// receives the failure, naming the program, with the compiler's own words.
+TEST_F(KitGL, ShaderThatDoesNotCompileFailsInstantiationAndTellsTheHostWhy) {
   SetFixtureMode(FixtureMode::BrokenShader);
   auto before = vextest::CountLiveObjects();
-  testing::internal::CaptureStdout();
+  LogRecorder hostLog;
+  testing::internal::CaptureStderr();
   void* instance = Instantiate();
-  std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(instance, nullptr);
-  EXPECT_NE(out.find("Fragment Shader error: "), std::string::npos) << out;
+  ASSERT_EQ(hostLog.messages().size(), 1u);
+  const std::string& message = hostLog.messages()[0];
+  const std::string head = "Kit Fixture Long Name: program \"main\": the fragment shader does not compile:\n";
+  EXPECT_EQ(message.rfind(head, 0), 0u) << message;
+  EXPECT_NE(message.find("error"), std::string::npos) << "the compiler's log follows: " << message;
+  EXPECT_NE(err.find(message), std::string::npos) << err;
   EXPECT_EQ(ffglkit::LiveInstanceCount(), 0);
   EXPECT_EQ(vextest::CountLiveObjects(), before);
 }

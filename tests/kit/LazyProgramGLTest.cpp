@@ -19,10 +19,10 @@ class LazyProgramGL : public vextest::GLTest {};
 TEST_F(LazyProgramGL, BuildsOnceAndAnswersFromItsStateAfterwards) {
   ffglkit::LazyProgram lazy;
   EXPECT_EQ(lazy.state(), State::kUnbuilt);
-  ASSERT_TRUE(lazy.Ensure(kVertex, kGood));
+  ASSERT_TRUE(lazy.Ensure("lazy", kVertex, kGood));
   EXPECT_EQ(lazy.state(), State::kReady);
   EXPECT_NE(lazy.program().GetGLID(), 0u);
-  EXPECT_TRUE(lazy.Ensure(kVertex, kBroken)) << "a ready program is not rebuilt";
+  EXPECT_TRUE(lazy.Ensure("lazy", kVertex, kBroken)) << "a ready program is not rebuilt";
   EXPECT_EQ(lazy.attempts(), 1);
   lazy.Release();
   EXPECT_EQ(lazy.state(), State::kUnbuilt);
@@ -31,13 +31,13 @@ TEST_F(LazyProgramGL, BuildsOnceAndAnswersFromItsStateAfterwards) {
 
 TEST_F(LazyProgramGL, AFailureStaysUntilRelease) {
   ffglkit::LazyProgram lazy;
-  EXPECT_FALSE(lazy.Ensure(kVertex, kBroken));
+  EXPECT_FALSE(lazy.Ensure("lazy", kVertex, kBroken));
   EXPECT_EQ(lazy.state(), State::kFailed);
   EXPECT_EQ(lazy.program().GetGLID(), 0u);
-  EXPECT_FALSE(lazy.Ensure(kVertex, kGood)) << "no new attempt before Release";
+  EXPECT_FALSE(lazy.Ensure("lazy", kVertex, kGood)) << "no new attempt before Release";
   EXPECT_EQ(lazy.attempts(), 1);
   lazy.Release();
-  EXPECT_TRUE(lazy.Ensure(kVertex, kGood));
+  EXPECT_TRUE(lazy.Ensure("lazy", kVertex, kGood));
   EXPECT_EQ(lazy.attempts(), 2);
   lazy.Release();
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

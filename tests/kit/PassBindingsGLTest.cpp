@@ -31,7 +31,7 @@ class PassBindingsGL : public vextest::GLTest {
  protected:
   void SetUp() override {
     vextest::GLTest::SetUp();
-    ASSERT_TRUE(program_.Compile(kVertex, kFragment));
+    ASSERT_TRUE(program_.Compile("pass", kVertex, kFragment));
     ASSERT_TRUE(quad_.Initialise());
     red_ = vextest::MakeTextureRGBA8(4, 4, Solid(200, 0));
     green_ = vextest::MakeTextureRGBA8(4, 4, Solid(0, 100));
@@ -111,7 +111,8 @@ TEST_F(PassBindingsGL, IntoTheBoundFramebufferDrawsOnlyInsideTheGivenViewport) {
 
 TEST_F(PassBindingsGL, TheProgramCurrentBeforeThePassIsCurrentAfterIt) {
   ffglkit::Shader other;
-  ASSERT_TRUE(other.Compile(kVertex, "#version 410 core\nout vec4 color;\nvoid main() { color = vec4(1.0); }\n"));
+  ASSERT_TRUE(
+      other.Compile("other", kVertex, "#version 410 core\nout vec4 color;\nvoid main() { color = vec4(1.0); }\n"));
   glUseProgram(other.GetGLID());
   {
     ffglkit::ScopedPass pass(program_, ffglkit::PassBindings::Into(target_.fbo, 16, 8, {{"first", red_}}));

@@ -326,8 +326,9 @@ TEST(VexhostBench, TimesThePluginBesideThePassThroughBaseline) {
   EXPECT_NE(r.out.find("give --bench 59 or more"), std::string::npos) << r.out;
 }
 
-// Where the frame goes: the pass timer's eight spans, caught from the plugin's
-// stderr and printed under their names; the raw timer lines do not leak to stderr.
+// Where the frame goes: the pass timer's eight spans, taken from the plugin's
+// messages through the host's log callback and printed under their names; the host
+// does not echo the timer's lines as plugin messages.
 TEST(VexhostBench, PrintsTheGpuTimeOfEachPipelineSpan) {
   const auto r = RunVexhost({"--bench", "30", "--warmup", "0", "-s", "32x18", VEX_PLUGIN_PATH});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -349,7 +350,7 @@ TEST(VexhostBench, PrintsTheGpuTimeOfEachPipelineSpan) {
   ASSERT_EQ(ms.size(), 8u) << values;
   EXPECT_GT(ms[1], 0.0) << "the field passes run in every frame";
   EXPECT_GT(ms[5], 0.0) << "so does the main pass";
-  EXPECT_EQ(r.err.find("passes ms:"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("plugin: passes ms:"), std::string::npos) << r.err;
 }
 
 TEST(VexhostCli, HelpAndVersionSucceed) {

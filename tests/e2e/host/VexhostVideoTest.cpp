@@ -15,7 +15,7 @@
 
 namespace {
 
-using hosttest::ClipSpec;
+using hosttest::ClipFormat;
 using hosttest::DecodeClip;
 using hosttest::DecodedClip;
 using hosttest::EncodeClip;
@@ -91,9 +91,9 @@ const Container kContainers[] = {
 TEST(VexhostVideo, TheEffectIntoEveryContainerKeepsFramesSizeRateLookAndAlpha) {
   ScratchDir dir;
   const std::vector<Image> input = PerformerFrames(kFrames);
-  ClipSpec spec;  // FFV1 with alpha, at 25 fps: not vexhost's default rate
-  spec.rateNum = 25;
-  ASSERT_EQ(EncodeClip(dir / "in.mkv", input, spec), "");
+  ClipFormat format;  // FFV1 with alpha, at 25 fps: not vexhost's default rate
+  format.rateNum = 25;
+  ASSERT_EQ(EncodeClip(dir / "in.mkv", input, format), "");
 
   // The same render as PNG frames is what each video must hold.
   const std::vector<std::string> look = {"--set", "Mode=Fill", "--set", "Hue=0.9", "-i", dir / "in.mkv"};
@@ -148,19 +148,19 @@ TEST(VexhostVideo, InputAlphaArrivesFromEachContainer) {
   const std::vector<Image> input = PerformerFrames(6);
   struct Case {
     const char* file;
-    ClipSpec spec;
+    ClipFormat format;
     double tolerance;
   };
-  ClipSpec prores, vp9;
+  ClipFormat prores, vp9;
   prores.encoder = "prores_ks";
   prores.pixelFormat = "yuva444p10le";
   vp9.encoder = "libvpx-vp9";
   vp9.pixelFormat = "yuva420p";
   // The pass-through premultiplies on upload: a rounding of its own even for FFV1.
-  const Case cases[] = {{"in.mkv", ClipSpec{}, 0.1}, {"in.mov", prores, 1.5}, {"in.webm", vp9, 6.0}};
+  const Case cases[] = {{"in.mkv", ClipFormat{}, 0.1}, {"in.mov", prores, 1.5}, {"in.webm", vp9, 6.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    ASSERT_EQ(EncodeClip(dir / c.file, input, c.spec), "");
+    ASSERT_EQ(EncodeClip(dir / c.file, input, c.format), "");
     const std::string out = dir / (std::string(c.file) + ".frames");
     const auto r = RunVexhost({"-i", dir / c.file, "-o", out, VEX_PASSTHROUGH_PATH});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -181,7 +181,7 @@ TEST(VexhostVideo, AnH264ClipArrivesWholeAndOpaque) {
   for (int i = 0; i < 8; ++i)
     input.push_back(vexhost::SyntheticPerformer::Render(kWidth, kHeight, i / 25.0,
                                                         vexhost::SyntheticPerformer::Variant::OnBlack));
-  ClipSpec h264;
+  ClipFormat h264;
   h264.encoder = "libx264";
   h264.pixelFormat = "yuv420p";
   ASSERT_EQ(EncodeClip(dir / "in.mp4", input, h264), "");
@@ -199,18 +199,18 @@ TEST(VexhostVideo, AnH264ClipArrivesWholeAndOpaque) {
 // time the host sent.
 TEST(VexhostVideo, HostTimeFollowsTheClipsTimestampsUnlessFpsRetimesIt) {
   ScratchDir dir;
-  ClipSpec spec;
-  spec.rateNum = 100;  // timestamps in hundredths of a second, irregular
-  spec.pts = {0, 4, 10, 25, 26, 60};
-  ASSERT_EQ(EncodeClip(dir / "vfr.mkv", PerformerFrames(6), spec), "");
+  ClipFormat format;
+  format.rateNum = 100;  // timestamps in hundredths of a second, irregular
+  format.pts = {0, 4, 10, 25, 26, 60};
+  ASSERT_EQ(EncodeClip(dir / "vfr.mkv", PerformerFrames(6), format), "");
 
   const auto own = RunVexhost({"-i", dir / "vfr.mkv", "-o", dir / "own", VEX_FIXTURE_FFGL_PATH});
   ASSERT_EQ(own.exitCode, 0) << own.err;
   const auto retimed = RunVexhost({"-i", dir / "vfr.mkv", "--fps", "10", "-o", dir / "retimed", VEX_FIXTURE_FFGL_PATH});
   ASSERT_EQ(retimed.exitCode, 0) << retimed.err;
-  for (size_t f = 0; f < spec.pts.size(); ++f) {
+  for (size_t f = 0; f < format.pts.size(); ++f) {
     SCOPED_TRACE("frame " + std::to_string(f));
-    EXPECT_NEAR(LoadPng(FramePath(dir / "own", static_cast<int>(f))).rgba[1], spec.pts[f] / 100.0 * 255.0, 1.0);
+    EXPECT_NEAR(LoadPng(FramePath(dir / "own", static_cast<int>(f))).rgba[1], format.pts[f] / 100.0 * 255.0, 1.0);
     EXPECT_NEAR(LoadPng(FramePath(dir / "retimed", static_cast<int>(f))).rgba[1], std::fmod(f / 10.0, 1.0) * 255.0,
                 1.0);
   }
@@ -220,8 +220,8 @@ TEST(VexhostVideo, HostTimeFollowsTheClipsTimestampsUnlessFpsRetimesIt) {
   ASSERT_EQ(video.exitCode, 0) << video.err;
   DecodedClip clip;
   ASSERT_EQ(DecodeClip(dir / "out.mkv", &clip), "");
-  ASSERT_EQ(clip.seconds.size(), spec.pts.size());
-  for (size_t f = 0; f < spec.pts.size(); ++f) EXPECT_NEAR(clip.seconds[f], spec.pts[f] / 100.0, 1e-3) << f;
+  ASSERT_EQ(clip.seconds.size(), format.pts.size());
+  for (size_t f = 0; f < format.pts.size(); ++f) EXPECT_NEAR(clip.seconds[f], format.pts[f] / 100.0, 1e-3) << f;
 }
 
 // Variants in one video follow each other; the second starts one frame after the

@@ -37,28 +37,28 @@ void Convert(const uint8_t* const src[], const int srcStride[], AVPixelFormat fr
 
 }  // namespace
 
-std::string EncodeClip(const std::string& path, const std::vector<vexhost::Image>& frames, const ClipSpec& spec) {
+std::string EncodeClip(const std::string& path, const std::vector<vexhost::Image>& frames, const ClipFormat& format) {
   av_log_set_level(AV_LOG_QUIET);
   if (frames.empty()) return "no frames";
   const int w = frames[0].width, h = frames[0].height;
   AVFormatContext* mux = nullptr;
   int r = avformat_alloc_output_context2(&mux, nullptr, nullptr, path.c_str());
   if (r < 0) return Err("muxer", r);
-  const AVCodec* codec = avcodec_find_encoder_by_name(spec.encoder);
+  const AVCodec* codec = avcodec_find_encoder_by_name(format.encoder);
   AVCodecContext* enc = codec ? avcodec_alloc_context3(codec) : nullptr;
-  if (!enc) return std::string("no encoder ") + spec.encoder;
+  if (!enc) return std::string("no encoder ") + format.encoder;
   enc->width = w;
   enc->height = h;
-  enc->pix_fmt = av_get_pix_fmt(spec.pixelFormat);
-  enc->time_base = AVRational{spec.rateDen, spec.rateNum};
-  enc->framerate = AVRational{spec.rateNum, spec.rateDen};
+  enc->pix_fmt = av_get_pix_fmt(format.pixelFormat);
+  enc->time_base = AVRational{format.rateDen, format.rateNum};
+  enc->framerate = AVRational{format.rateNum, format.rateDen};
   const bool yuv = !(av_pix_fmt_desc_get(enc->pix_fmt)->flags & AV_PIX_FMT_FLAG_RGB);
   if (yuv) {
     enc->colorspace = AVCOL_SPC_BT709;
     enc->color_range = AVCOL_RANGE_MPEG;
   }
-  if (std::string(spec.encoder) == "prores_ks") av_opt_set(enc->priv_data, "profile", "4444", 0);
-  if (std::string(spec.encoder) == "libvpx-vp9") {
+  if (std::string(format.encoder) == "prores_ks") av_opt_set(enc->priv_data, "profile", "4444", 0);
+  if (std::string(format.encoder) == "libvpx-vp9") {
     av_opt_set_int(enc->priv_data, "auto-alt-ref", 0, 0);
     av_opt_set_int(enc->priv_data, "crf", 10, 0);
     enc->bit_rate = 0;
@@ -100,7 +100,7 @@ std::string EncodeClip(const std::string& path, const std::vector<vexhost::Image
     const uint8_t* src[4] = {frames[i].rgba.data(), nullptr, nullptr, nullptr};
     const int stride[4] = {w * 4, 0, 0, 0};
     Convert(src, stride, AV_PIX_FMT_RGBA, frame->data, frame->linesize, enc->pix_fmt, w, h);
-    frame->pts = spec.pts.empty() ? static_cast<int64_t>(i) : spec.pts[i];
+    frame->pts = format.pts.empty() ? static_cast<int64_t>(i) : format.pts[i];
     error = drain(frame);
   }
   if (error.empty()) error = drain(nullptr);

@@ -11,7 +11,7 @@
 
 namespace hosttest {
 
-struct ClipSpec {
+struct ClipFormat {
   const char* encoder = "ffv1";  // an encoder name of the libraries
   const char* pixelFormat = "bgra";
   int rateNum = 30;
@@ -21,7 +21,7 @@ struct ClipSpec {
 
 // Writes straight-alpha RGBA frames (top row first); the container follows the
 // file's extension. Returns an empty string or what went wrong.
-std::string EncodeClip(const std::string& path, const std::vector<vexhost::Image>& frames, const ClipSpec& spec);
+std::string EncodeClip(const std::string& path, const std::vector<vexhost::Image>& frames, const ClipFormat& format);
 
 struct DecodedClip {
   int width = 0;

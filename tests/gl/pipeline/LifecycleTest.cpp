@@ -31,7 +31,11 @@ TEST_F(LifecycleTest, AFailingInertiaProgramFailsInitAndLeavesNothing) {
   auto fx = std::make_unique<PassThroughProbe>(kPassThroughLook, env.Env());
   fx->ResetParamsToDefaults();
   const ffgl::FFGLViewportStruct viewport{0, 0, 64, 36};
+  testing::internal::CaptureStderr();
   EXPECT_EQ(fx->InitGL(&viewport), ffgl::FF_FAIL);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("program \"inertia\": the fragment shader does not compile:\n"), std::string::npos)
+      << "the failure names the program: " << err;
   EXPECT_FALSE(fx->State().maskProgram.IsReady());  // compiled, then released by the teardown
   EXPECT_FALSE(fx->State().physicsProgram.IsReady());
   fx.reset();
