@@ -35,6 +35,7 @@ void RunStabilisation(const PassContext& ctx) {
   ffglkit::Shader& program = st.inputStabiliseProgram;
   program.Set("amin", p.amin);
   program.Set("warm", p.warm);
+  program.Set("inputRect", p.inputRect[0], p.inputRect[1], p.inputRect[2], p.inputRect[3]);
   DrawIntoPair(program, st.stabilised, {{"inputTexture", ctx.input}, {"prevTex", st.stabilised.Current().Texture()}},
                ctx.quad);
 }
@@ -62,6 +63,7 @@ void RunMaskField(const PassContext& ctx) {
   FXPipelineState& st = ctx.state;
   ffglkit::Shader& mask = st.maskProgram;
   mask.Set("maxUV", p.maxUV[0], p.maxUV[1]);
+  mask.Set("inputRect", p.inputRect[0], p.inputRect[1], p.inputRect[2], p.inputRect[3]);
   mask.Set("fieldTexel", kFieldTexelX, p.texelY);
   mask.Set("maskMode", p.maskMode);
   mask.Set("lumaKey", p.lumaKey);
@@ -87,7 +89,9 @@ void RunMotionField(const PassContext& ctx) {
   if (!p.run) return;
   FXPipelineState& st = ctx.state;
   ffglkit::Shader& program = st.motionProgram;
-  program.Set("maxUV", ctx.plan.fields.maxUV[0], ctx.plan.fields.maxUV[1]);
+  const FieldPlan& f = ctx.plan.fields;
+  program.Set("maxUV", f.maxUV[0], f.maxUV[1]);
+  program.Set("inputRect", f.inputRect[0], f.inputRect[1], f.inputRect[2], f.inputRect[3]);
   program.Set("fieldTexel", kFieldTexelX, ctx.plan.fields.texelY);
   program.Set("sens", p.sens);
   program.Set("decay", p.decay);

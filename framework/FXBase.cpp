@@ -15,7 +15,7 @@ namespace vex {
 // by the host. One input is set by ffglqs::Effect.
 FXBase::FXBase() : FXBase(FrameworkEnv::System()) {}
 
-FXBase::FXBase(FrameworkEnv env) : clock_(WallClockNs()), state_(env), debris_(env.programTexts) {}
+FXBase::FXBase(FrameworkEnv env) : clock_(MonotonicNs()), state_(env), debris_(env.programTexts) {}
 
 // GL objects are released in Clean only: the destructor may run without the
 // instance's context current.
@@ -85,7 +85,7 @@ bool FXBase::UseLeanProgram() const {
 }
 
 void FXBase::AdvanceClock() {
-  clock_.Advance(WallClockNs(), DemoClockEnabled());
+  clock_.Advance(MonotonicNs(), DemoClockEnabled());
   // The kit writes the standard uniforms from its own fields.
   time_ = clock_.time();
   deltaTime_ = clock_.deltaTime();
@@ -93,7 +93,7 @@ void FXBase::AdvanceClock() {
 }
 
 void FXBase::SetTime(double seconds) {
-  // The clock drops values it cannot use; the kit keeps the same host time.
+  // The clock drops values it cannot use; the kit keeps the same host time, as sent.
   clock_.SetHostTime(seconds);
   CFFGLPlugin::SetTime(clock_.hostTime());
 }

@@ -43,7 +43,9 @@ void FXBase::RunMainPass(const FramePlan& plan, GLuint source) {
   AddMainSampler(bindings, MainSampler::kRevealField, p.bindReveal ? st.history.Current().Texture() : 0);
   AddMainSampler(bindings, MainSampler::kInertiaField, p.bindInertia ? st.inertia.Texture() : 0);
 
-  shader.Set("maxUV", plan.fields.maxUV[0], plan.fields.maxUV[1]);
+  const FieldPlan& f = plan.fields;
+  shader.Set("maxUV", f.maxUV[0], f.maxUV[1]);
+  shader.Set("inputRect", f.inputRect[0], f.inputRect[1], f.inputRect[2], f.inputRect[3]);
   shader.Set("fieldTexel", kFieldTexelX, plan.fields.texelY);
   shader.Set("beatClock", p.beatClock);
   if (p.setInertiaPre) shader.Set("fxInertiaPre", p.inertiaPre);

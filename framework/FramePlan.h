@@ -88,6 +88,7 @@ struct StabilisePlan {
   float amin = -1.0f;
   float warm = -1.0f;
   FrameSize size;                 // 0x0 when the stage does not run
+  float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // the picture's texel centres in the input
 };
 
 struct HistoryPlan {
@@ -102,6 +103,9 @@ struct HistoryPlan {
 struct FieldPlan {
   bool run = false;
   float maxUV[2] = {1.0f, 1.0f};
+  // The picture's texel centres in the frame's source (the input, or its stabilised
+  // copy), for every pass that reads the source.
+  float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
   float texelY = 0.0f;
   float maskMode = 0.0f;
   float lumaKey = 0.0f;
