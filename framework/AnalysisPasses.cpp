@@ -22,6 +22,10 @@ void DrawIntoPair(ffglkit::Shader& program, TargetPair& pair, std::initializer_l
   pair.Flip();
 }
 
+// Whether the look's unit is the analysis targets' own texel, so that taps spaced
+// in it fall on texel centres (every frame 480 or more pixels along its long side).
+bool OnGrid(const FieldPlan& f) { return f.texel[0] == f.gridTexel[0] && f.texel[1] == f.gridTexel[1]; }
+
 }  // namespace
 
 GLuint SourceTexture(const PassContext& ctx) {
@@ -72,8 +76,7 @@ void RunMaskField(const PassContext& ctx) {
 
   // The radii are the look's; where its unit is the targets' own texel the taps
   // fall on texel centres and are fetched directly, else they are filtered.
-  const bool onGrid = p.texel[0] == p.gridTexel[0] && p.texel[1] == p.gridTexel[1];
-  ffglkit::Shader* offGrid = onGrid ? nullptr : st.OffGridBlur();
+  ffglkit::Shader* offGrid = OnGrid(p) ? nullptr : st.OffGridBlur();
   ffglkit::Shader& blur = offGrid != nullptr ? *offGrid : st.blurProgram;
   blur.Set("dir", p.texel[0], 0.0f);
   blur.Set("passIndex", 0.0f);
@@ -119,8 +122,11 @@ void RunPhysics(const PassContext& ctx) {
   flow.Set("margin", static_cast<float>(kFlowMargin));
   DrawPass(flow, Into(st.flowInputs, {{"fieldTex", field}, {"physVTex", spring}}), ctx.quad);
 
-  ffglkit::Shader& program = st.physicsProgram;
+  // As the blur: the window's spacing is the look's unit, and taps between the
+  // flow inputs' texels are a program of their own.
   const FieldPlan& f = ctx.plan.fields;
+  ffglkit::Shader* offGrid = OnGrid(f) ? nullptr : st.OffGridPhysics();
+  ffglkit::Shader& program = offGrid != nullptr ? *offGrid : st.physicsProgram;
   program.Set("fieldTexel", f.texel[0], f.texel[1]);
   program.Set("gridTexel", f.gridTexel[0], f.gridTexel[1]);
   program.Set("dt", p.stepTime);

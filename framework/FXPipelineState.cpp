@@ -132,17 +132,24 @@ bool FXPipelineState::PrepareScaled(FrameSize render) {
   return false;
 }
 
-ffglkit::Shader* FXPipelineState::OffGridBlur() {
-  if (blurOffGridText.empty()) {
+ffglkit::Shader* FXPipelineState::OffGrid(ffglkit::LazyProgram& variant, const char* name, const char* program,
+                                          const char* builtIn) {
+  if (variant.state() == ffglkit::LazyProgram::State::kUnbuilt) {
     // The define goes right after the #version line.
-    const std::string text = Text("blur", glsl::blur);
+    std::string text = Text(program, builtIn);
     const size_t line = text.find('\n');
-    blurOffGridText = line == std::string::npos
-                          ? text
-                          : text.substr(0, line + 1) + "#define FX_BLUR_OFF_GRID 1\n" + text.substr(line + 1);
+    if (line != std::string::npos) text.insert(line + 1, "#define FX_OFF_GRID 1\n");
+    variant.Ensure(name, glsl::fullscreen, text.c_str());
   }
-  if (!blurOffGridProgram.Ensure("blurOffGrid", glsl::fullscreen, blurOffGridText.c_str())) return nullptr;
-  return &blurOffGridProgram.program();
+  return variant.ready() ? &variant.program() : nullptr;
+}
+
+ffglkit::Shader* FXPipelineState::OffGridBlur() {
+  return OffGrid(blurOffGridProgram, "blurOffGrid", "blur", glsl::blur);
+}
+
+ffglkit::Shader* FXPipelineState::OffGridPhysics() {
+  return OffGrid(physicsOffGridProgram, "physicsOffGrid", "physics", glsl::physics);
 }
 
 bool FXPipelineState::PrepareInertiaReach(FrameSize field) {
@@ -196,7 +203,7 @@ void FXPipelineState::Release() {
   historyProgram.Release();
   inertiaReachProgram.Release();
   blurOffGridProgram.Release();
-  blurOffGridText.clear();
+  physicsOffGridProgram.Release();
   copyProgram.Release();
   ReleaseTargets();
   TargetPool::Release(scaled);

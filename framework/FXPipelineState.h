@@ -75,10 +75,11 @@ struct FXPipelineState {
   ffglkit::Shader inertiaProgram;
   ffglkit::LazyProgram historyProgram;  // compiled in the first frame that wants it
   ffglkit::LazyProgram inertiaReachProgram;
-  // The blur whose taps fall between the field's texels (frames under 480 pixels
-  // along their long side); compiled in the first frame that needs it.
+  // The blur and the physics whose taps fall between the field's texels (frames
+  // under 480 pixels along their long side); compiled in the first frame that
+  // needs them.
   ffglkit::LazyProgram blurOffGridProgram;
-  std::string blurOffGridText;
+  ffglkit::LazyProgram physicsOffGridProgram;
   ffglkit::LazyProgram copyProgram;     // compiled in the first frame that scales
 
   PipelineMemory memory;
@@ -100,9 +101,10 @@ struct FXPipelineState {
   // The inertia reach's program and targets for this field; false when either cannot
   // be had (the main program then reads its disc everywhere).
   bool PrepareInertiaReach(FrameSize field);
-  // The blur for a field whose look unit is not its own texel; null when it cannot
-  // be compiled (the frame then blurs on the grid).
+  // The blur and the physics for a field whose look unit is not its own texel; null
+  // when they cannot be compiled (the frame then takes its taps on the grid).
   ffglkit::Shader* OffGridBlur();
+  ffglkit::Shader* OffGridPhysics();
 
   // Releases every target of the field-resolution set; the stored size stays.
   void ReleaseFieldSet();
@@ -114,6 +116,8 @@ struct FXPipelineState {
   void Release();
 
  private:
+  // `program`'s text compiled with FX_OFF_GRID defined, once until Release.
+  ffglkit::Shader* OffGrid(ffglkit::LazyProgram& variant, const char* name, const char* program, const char* builtIn);
   const char* Text(const char* program, const char* builtIn) const { return env_.programTexts(program, builtIn); }
 
   FrameworkEnv env_;

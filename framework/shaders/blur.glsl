@@ -13,10 +13,10 @@ out vec4 fragColor;
 // would return at a texel centre, without the filtering's four reads. Clamping the
 // index repeats the border texels, as clamp to edge does. On a field coarser than
 // the look's (small frames) the taps fall between texels and are filtered: that is
-// a program of its own, compiled with FX_BLUR_OFF_GRID, as a branch here would cost
+// a program of its own, compiled with FX_OFF_GRID, as a branch here would cost
 // both reads on a rasteriser that runs both sides of it.
 vec4 tap(ivec2 at, ivec2 step, int k, ivec2 last) {
-#ifdef FX_BLUR_OFF_GRID
+#ifdef FX_OFF_GRID
   return textureLod(src, uv + dir * float(k), 0.0);
 #else
   return texelFetch(src, clamp(at + step * k, ivec2(0), last), 0);

@@ -3,10 +3,14 @@
 // per pair), for tests of the step and for comparing the two.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "framework/FrameSizes.h"
 #include "framework/shaders/flowInputs.glsl.h"
 #include "framework/shaders/physics.glsl.h"
 #include "tests/gl/passes/PassHarness.h"
+#include "tests/gl/passes/fixtures/physicsFilteredFlow.glsl.h"
 #include "tests/gl/passes/fixtures/physicsTwoDraw.glsl.h"
 
 namespace vextest {
@@ -23,11 +27,29 @@ struct PhysicsInputs {
 
 class PhysicsStepTest : public PassTest {
  protected:
-  std::vector<PassUniform> StepUniforms(const PhysicsInputs& in, int width, int height) const {
-    return {{"fieldTexel", {1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)}},
-            {"dt", {in.dt}},
-            {"warm", {in.warm}},
-            {"inertia", {in.inertia}}};
+  // The look's unit in texels of the field. 1 on every frame 480 or more pixels along
+  // its long side; below that the field has a texel per pixel, coarser than the
+  // look's unit, and the step is the program's off-grid variant.
+  void SetLookPerGrid(float ratio) { lookPerGrid_ = ratio; }
+
+  // The step's program for the current look unit, as the pipeline chooses it.
+  GLuint StepProgram() {
+    if (lookPerGrid_ == 1.0f) return Program(vex::glsl::physics);
+    std::string text = vex::glsl::physics;
+    text.insert(text.find('\n') + 1, "#define FX_OFF_GRID 1\n");
+    return Program(text.c_str());
+  }
+
+  // The step's uniforms on a field of width x height; the two-draw program, older
+  // than fields coarser than the look, has no grid texel.
+  std::vector<PassUniform> StepUniforms(const PhysicsInputs& in, int width, int height, bool grid = true) const {
+    const float texel[2] = {1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)};
+    std::vector<PassUniform> uniforms = {{"fieldTexel", {lookPerGrid_ * texel[0], lookPerGrid_ * texel[1]}},
+                                         {"dt", {in.dt}},
+                                         {"warm", {in.warm}},
+                                         {"inertia", {in.inertia}}};
+    if (grid) uniforms.push_back({"gridTexel", {texel[0], texel[1]}});
+    return uniforms;
   }
 
   // The flow inputs of a field of width x height, into a target `margin` texels
@@ -42,11 +64,9 @@ class PhysicsStepTest : public PassTest {
   void OneDrawStep(const PhysicsInputs& in, const Target& flow, const Target& spring, const Target& phys,
                    int margin = vex::kFlowMargin) {
     FlowInputs(in, flow, margin);
-    std::vector<PassUniform> uniforms = StepUniforms(in, spring.width, spring.height);
-    // The look's unit on the field's own grid, as on every frame 480 or more wide.
-    uniforms.push_back({"gridTexel", uniforms.front().value});
-    Run(Program(vex::glsl::physics), Outputs({&spring, &phys}), spring.width, spring.height,
-        {{"fieldTex", in.field}, {"physTex", in.phys}, {"physVTex", in.spring}, {"flowTex", flow.texture}}, uniforms);
+    Run(StepProgram(), Outputs({&spring, &phys}), spring.width, spring.height,
+        {{"fieldTex", in.field}, {"physTex", in.phys}, {"physVTex", in.spring}, {"flowTex", flow.texture}},
+        StepUniforms(in, spring.width, spring.height));
   }
 
   // The same with a new 16-bit flow target of the pipeline's margin.
@@ -55,15 +75,27 @@ class PhysicsStepTest : public PassTest {
     OneDrawStep(in, NewTarget(spring.width + 2 * m, spring.height + 2 * m, GL_RGBA16F), spring, phys);
   }
 
+  // The one-draw step as it read its flow inputs before, through the sampler's
+  // bilinear filtering.
+  void FilteredFlowStep(const PhysicsInputs& in, const Target& flow, const Target& spring, const Target& phys) {
+    FlowInputs(in, flow);
+    Run(Program(vextest::glsl::physicsFilteredFlow), Outputs({&spring, &phys}), spring.width, spring.height,
+        {{"fieldTex", in.field}, {"physTex", in.phys}, {"physVTex", in.spring}, {"flowTex", flow.texture}},
+        StepUniforms(in, spring.width, spring.height));
+  }
+
   // The reference: stage 0 into the spring copy, stage 1 into the physics copy.
   void TwoDrawStep(const PhysicsInputs& in, const Target& spring, const Target& phys) {
     GLuint program = Program(vextest::glsl::physicsTwoDraw);
     for (const Target* out : {&spring, &phys}) {
-      std::vector<PassUniform> uniforms = StepUniforms(in, out->width, out->height);
+      std::vector<PassUniform> uniforms = StepUniforms(in, out->width, out->height, false);
       uniforms.push_back({"stage", {out == &spring ? 0.0f : 1.0f}});
       Run(program, *out, {{"fieldTex", in.field}, {"physTex", in.phys}, {"physVTex", in.spring}}, uniforms);
     }
   }
+
+ private:
+  float lookPerGrid_ = 1.0f;
 };
 
 }  // namespace vextest
