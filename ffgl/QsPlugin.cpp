@@ -117,13 +117,11 @@ void Plugin::FreePrograms() {
   leanActive_ = false;
 }
 
-void Plugin::SelectProgram() {
+void Plugin::SelectMainProgram(bool lean) {
   // Without a compiled lean program there is nothing to choose from.
-  if (!other_.IsReady()) return;
-  const bool want = UseLeanProgram();
-  if (want == leanActive_) return;
+  if (lean == leanActive_ || !other_.IsReady()) return;
   std::swap(shader, other_);
-  leanActive_ = want;
+  leanActive_ = lean;
 }
 
 ffgl::FFResult Plugin::InitGL(const ffgl::FFGLViewportStruct* viewport) {
@@ -164,16 +162,22 @@ void Plugin::AdvanceClock() {
 }
 
 void Plugin::SetStandardUniforms() {
-  shader.Set("time", time_);
-  shader.Set("deltaTime", deltaTime_);
-  shader.Set("frame", frame_);
-  shader.Set("resolution", static_cast<float>(viewport_.width), static_cast<float>(viewport_.height));
-  shader.Set("bpm", bpm_);
-  shader.Set("phase", barPhase_);
+  for (ffglkit::Shader* program : {&shader, &other_}) {
+    if (!program->IsReady()) continue;
+    program->Set("time", time_);
+    program->Set("deltaTime", deltaTime_);
+    program->Set("frame", frame_);
+    program->Set("resolution", static_cast<float>(viewport_.width), static_cast<float>(viewport_.height));
+    program->Set("bpm", bpm_);
+    program->Set("phase", barPhase_);
+  }
 }
 
 void Plugin::SetParamUniforms() {
-  for (const auto& p : params_) shader.Set(p->GetName().c_str(), p->GetValue());
+  for (ffglkit::Shader* program : {&shader, &other_}) {
+    if (!program->IsReady()) continue;
+    for (const auto& p : params_) program->Set(p->GetName().c_str(), p->GetValue());
+  }
 }
 
 bool Plugin::InputTexturesUsable(const ffgl::ProcessOpenGLStruct& gl) const {
@@ -189,7 +193,6 @@ bool Plugin::InputTexturesUsable(const ffgl::ProcessOpenGLStruct& gl) const {
 ffgl::FFResult Plugin::ProcessOpenGL(ffgl::ProcessOpenGLStruct* gl) {
   if (!gl || !shader.IsReady() || !InputTexturesUsable(*gl)) return ffgl::FF_FAIL;
   AdvanceClock();
-  SelectProgram();
   glUseProgram(shader.GetGLID());
   SetStandardUniforms();
   SetParamUniforms();

@@ -1,6 +1,7 @@
 #include "framework/AnalysisPasses.h"
 
 #include "ffgl/PassBindings.h"
+#include "framework/FrameSizes.h"
 
 namespace vex {
 
@@ -24,115 +25,75 @@ void DrawIntoPair(ffglkit::Shader& program, TargetPair& pair, std::initializer_l
 
 }  // namespace
 
-GLuint SourceTexture(const PassContext& ctx) {
-  return ctx.plan.source == FrameSource::kStabilised ? ctx.state.stabilised.Current().Texture() : ctx.input;
+void RunStabilisation(const StabilisePlan& p, const StabiliseIO& io, const ffglkit::FullScreenQuad& quad) {
+  io.program.Set("amin", p.amin);
+  io.program.Set("warm", p.warm);
+  DrawIntoPair(io.program, io.stabilised, {{"inputTexture", io.input}, {"prevTex", io.stabilised.Current().Texture()}},
+               quad);
 }
 
-void RunStabilisation(const PassContext& ctx) {
-  const StabilisePlan& p = ctx.plan.stabilise;
-  if (!p.run) return;
-  FXPipelineState& st = ctx.state;
-  ffglkit::Shader& program = st.inputStabiliseProgram;
-  program.Set("amin", p.amin);
-  program.Set("warm", p.warm);
-  DrawIntoPair(program, st.stabilised, {{"inputTexture", ctx.input}, {"prevTex", st.stabilised.Current().Texture()}},
-               ctx.quad);
+void RunMotionHistory(const HistoryPlan& p, const HistoryIO& io, const ffglkit::FullScreenQuad& quad) {
+  io.program.Set("texel", p.texel[0], p.texel[1]);
+  io.program.Set("thr", p.threshold);
+  io.program.Set("decay", p.decay);
+  io.program.Set("warm", p.warm);
+  DrawIntoPair(io.program, io.history,
+               {{"curTex", io.newest}, {"prevTex", io.previous}, {"histTex", io.history.Current().Texture()}}, quad);
 }
 
-// Compares the two newest stabilised frames.
-void RunMotionHistory(const PassContext& ctx) {
-  const HistoryPlan& p = ctx.plan.history;
-  if (!p.run) return;
-  FXPipelineState& st = ctx.state;
-  ffglkit::Shader& program = st.historyProgram.program();
-  program.Set("texel", p.texel[0], p.texel[1]);
-  program.Set("thr", p.threshold);
-  program.Set("decay", p.decay);
-  program.Set("warm", p.warm);
-  DrawIntoPair(program, st.history,
-               {{"curTex", st.stabilised.Current().Texture()},
-                {"prevTex", st.stabilised.Other().Texture()},
-                {"histTex", st.history.Current().Texture()}},
-               ctx.quad);
+void RunMaskField(const FieldPlan& p, const MaskFieldIO& io, const ffglkit::FullScreenQuad& quad) {
+  io.extract.Set("maxUV", p.maxUV[0], p.maxUV[1]);
+  io.extract.Set("fieldTexel", kFieldTexelX, p.texelY);
+  io.extract.Set("maskMode", p.maskMode);
+  io.extract.Set("lumaKey", p.lumaKey);
+  DrawPass(io.extract, Into(io.work, {{"inputTexture", io.source}}), quad);
+
+  io.blur.Set("dir", kFieldTexelX, 0.0f);
+  io.blur.Set("passIndex", 0.0f);
+  DrawPass(io.blur, Into(io.blurred, {{"src", io.work.Texture()}}), quad);
+  io.blur.Set("dir", 0.0f, p.texelY);
+  io.blur.Set("passIndex", 1.0f);
+  DrawPass(io.blur, Into(io.work, {{"src", io.blurred.Texture()}}), quad);
+
+  io.smooth.Set("amin", p.amin);
+  io.smooth.Set("warm", p.warm);
+  DrawIntoPair(io.smooth, io.field, {{"curTex", io.work.Texture()}, {"prevTex", io.field.Current().Texture()}}, quad);
 }
 
-// Extraction, a separable blur, then the temporal smoothing into the mask field.
-void RunMaskField(const PassContext& ctx) {
-  const FieldPlan& p = ctx.plan.fields;
-  FXPipelineState& st = ctx.state;
-  ffglkit::Shader& mask = st.maskProgram;
-  mask.Set("maxUV", p.maxUV[0], p.maxUV[1]);
-  mask.Set("fieldTexel", kFieldTexelX, p.texelY);
-  mask.Set("maskMode", p.maskMode);
-  mask.Set("lumaKey", p.lumaKey);
-  DrawPass(mask, Into(st.maskWork, {{"inputTexture", SourceTexture(ctx)}}), ctx.quad);
-
-  ffglkit::Shader& blur = st.blurProgram;
-  blur.Set("dir", kFieldTexelX, 0.0f);
-  blur.Set("passIndex", 0.0f);
-  DrawPass(blur, Into(st.maskBlur, {{"src", st.maskWork.Texture()}}), ctx.quad);
-  blur.Set("dir", 0.0f, p.texelY);
-  blur.Set("passIndex", 1.0f);
-  DrawPass(blur, Into(st.maskWork, {{"src", st.maskBlur.Texture()}}), ctx.quad);
-
-  ffglkit::Shader& smooth = st.fieldStabiliseProgram;
-  smooth.Set("amin", p.amin);
-  smooth.Set("warm", p.warm);
-  DrawIntoPair(smooth, st.maskField, {{"curTex", st.maskWork.Texture()}, {"prevTex", st.maskField.Current().Texture()}},
-               ctx.quad);
+void RunMotionField(const MotionPlan& p, const MotionFieldIO& io, const ffglkit::FullScreenQuad& quad) {
+  io.program.Set("maxUV", p.maxUV[0], p.maxUV[1]);
+  io.program.Set("fieldTexel", kFieldTexelX, p.texelY);
+  io.program.Set("sens", p.sens);
+  io.program.Set("decay", p.decay);
+  io.program.Set("warm", p.warm);
+  DrawIntoPair(io.program, io.motion, {{"inputTexture", io.source}, {"prevTex", io.motion.Current().Texture()}}, quad);
 }
 
-void RunMotionField(const PassContext& ctx) {
-  const MotionPlan& p = ctx.plan.motion;
-  if (!p.run) return;
-  FXPipelineState& st = ctx.state;
-  ffglkit::Shader& program = st.motionProgram;
-  program.Set("maxUV", ctx.plan.fields.maxUV[0], ctx.plan.fields.maxUV[1]);
-  program.Set("fieldTexel", kFieldTexelX, ctx.plan.fields.texelY);
-  program.Set("sens", p.sens);
-  program.Set("decay", p.decay);
-  program.Set("warm", p.warm);
-  DrawIntoPair(program, st.motionField,
-               {{"inputTexture", SourceTexture(ctx)}, {"prevTex", st.motionField.Current().Texture()}}, ctx.quad);
+void RunPhysics(const PhysicsPlan& p, const PhysicsIO& io, const ffglkit::FullScreenQuad& quad) {
+  const GLuint velocity = io.velocity.Current().Texture();
+  const GLuint spring = io.spring.Current().Texture();
+
+  io.flowProgram.Set("margin", static_cast<float>(kFlowMargin));
+  DrawPass(io.flowProgram, Into(io.flowInputs, {{"fieldTex", io.field}, {"physVTex", spring}}), quad);
+
+  io.program.Set("fieldTexel", kFieldTexelX, p.texelY);
+  io.program.Set("dt", p.stepTime);
+  io.program.Set("warm", p.warm);
+  io.program.Set("inertia", p.inertia);
+  const MultiTargetFramebuffer& out = io.out[io.velocity.current];
+  DrawPass(
+      io.program,
+      PassBindings::Into(
+          out.Framebuffer(), static_cast<GLsizei>(out.Width()), static_cast<GLsizei>(out.Height()),
+          {{"fieldTex", io.field}, {"physTex", velocity}, {"physVTex", spring}, {"flowTex", io.flowInputs.Texture()}}),
+      quad);
+  io.velocity.Flip();
+  io.spring.Flip();
 }
 
-// The flow inputs of this frame, then body velocity and spring in one draw into
-// the other copies of both pairs, which then flip together.
-void RunPhysics(const PassContext& ctx) {
-  const PhysicsPlan& p = ctx.plan.physics;
-  FXPipelineState& st = ctx.state;
-  const GLuint field = st.maskField.Current().Texture();
-  const GLuint velocity = st.physics.Current().Texture();
-  const GLuint spring = st.spring.Current().Texture();
-
-  ffglkit::Shader& flow = st.flowInputProgram;
-  flow.Set("margin", static_cast<float>(kFlowMargin));
-  DrawPass(flow, Into(st.flowInputs, {{"fieldTex", field}, {"physVTex", spring}}), ctx.quad);
-
-  ffglkit::Shader& program = st.physicsProgram;
-  program.Set("fieldTexel", kFieldTexelX, ctx.plan.fields.texelY);
-  program.Set("dt", p.stepTime);
-  program.Set("warm", p.warm);
-  program.Set("inertia", p.inertia);
-  const MultiTargetFramebuffer& out = st.physicsOut[st.physics.current];
-  DrawPass(program,
-           PassBindings::Into(out.Framebuffer(), static_cast<GLsizei>(out.Width()),
-                              static_cast<GLsizei>(out.Height()),
-                              {{"fieldTex", field}, {"physTex", velocity}, {"physVTex", spring},
-                               {"flowTex", st.flowInputs.Texture()}}),
-           ctx.quad);
-  st.physics.Flip();
-  st.spring.Flip();
-}
-
-// Large renders low-pass the displacement once per field texel instead of per pixel.
-void RunInertiaLowPass(const PassContext& ctx) {
-  const PhysicsPlan& p = ctx.plan.physics;
-  if (!p.lowPass) return;
-  FXPipelineState& st = ctx.state;
-  ffglkit::Shader& program = st.inertiaProgram;
-  program.Set("aspYX", p.aspectYX);
-  DrawPass(program, Into(st.inertia, {{"physTex", st.physics.Current().Texture()}}), ctx.quad);
+void RunInertiaLowPass(const PhysicsPlan& p, const InertiaIO& io, const ffglkit::FullScreenQuad& quad) {
+  io.program.Set("aspYX", p.aspectYX);
+  DrawPass(io.program, Into(io.inertia, {{"physTex", io.physics}}), quad);
 }
 
 }  // namespace vex

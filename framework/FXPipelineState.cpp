@@ -103,33 +103,43 @@ bool FXPipelineState::EnsureFieldSet(int fieldHeight, bool motionPass, bool gene
 }
 
 void FXPipelineState::PrepareStabilisation(const FrameShape& shape, FrameResources& resources) {
-  if (!shape.stabilisationWanted) return;
-  const FrameSize size = shape.stabilisation;
-  if (size != storedStabilisation || !stabilised.Exists()) {
-    // A new size makes the old history meaningless as well.
-    resources.stabilisationCreated = true;
-    CreatePair(stabilised, size, GL_RGBA8);
-    history.Release();
-    storedStabilisation = size;
-  }
-  resources.stabilisationReady = stabilised.Exists();
-  if (!resources.stabilisationReady || !shape.historyWanted) return;
-  if (!historyProgram.Ensure("history", glsl::fullscreen, Text("history", glsl::motionHistory))) return;
-  if (!history.Exists()) {
-    resources.historyCreated = true;
-    CreatePair(history, size, GL_RGBA8);
-  }
-  resources.historyReady = history.Exists();
+  resources.stabilisation = PrepareStabilisedPair(shape);
+  resources.history = PrepareHistory(shape, resources.stabilisation);
 }
 
-bool FXPipelineState::PrepareScaled(FrameSize render) {
+ResourceState FXPipelineState::PrepareStabilisedPair(const FrameShape& shape) {
+  if (!shape.stabilisationWanted) return ResourceState::kAbsent;
+  const FrameSize size = shape.stabilisation;
+  if (size == storedStabilisation && stabilised.Exists()) return ResourceState::kKept;
+  // A new size makes the old history meaningless as well.
+  CreatePair(stabilised, size, GL_RGBA8);
+  history.Release();
+  storedStabilisation = size;
+  return stabilised.Exists() ? ResourceState::kMade : ResourceState::kFailed;
+}
+
+// The history's program and pair when the frame wants the history and has the
+// stabilised frames it compares; otherwise whatever pair an earlier frame left.
+ResourceState FXPipelineState::PrepareHistory(const FrameShape& shape, ResourceState stabilisation) {
+  const ResourceState leftOver = history.Exists() ? ResourceState::kKept : ResourceState::kAbsent;
+  if (!shape.historyWanted || !Usable(stabilisation)) return leftOver;
+  if (!historyProgram.Ensure("history", glsl::fullscreen, Text("history", glsl::motionHistory))) {
+    return ResourceState::kFailed;
+  }
+  if (history.Exists()) return ResourceState::kKept;
+  CreatePair(history, shape.stabilisation, GL_RGBA8);
+  return history.Exists() ? ResourceState::kMade : ResourceState::kFailed;
+}
+
+ResourceState FXPipelineState::PrepareScaled(FrameSize render) {
+  const bool had = scaled != nullptr && storedScaled == render;
   if (copyProgram.Ensure("copy", glsl::fullscreen, Text("copy", glsl::copy)) &&
       TargetPool::Acquire(scaled, render.width, render.height)) {
     storedScaled = render;
-    return true;
+    return had ? ResourceState::kKept : ResourceState::kMade;
   }
   storedScaled = {};
-  return false;
+  return ResourceState::kFailed;
 }
 
 void FXPipelineState::ReleaseFieldSet() {

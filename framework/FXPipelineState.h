@@ -79,10 +79,10 @@ struct FXPipelineState {
   // set survives, so the next frame tries again from scratch.
   bool EnsureFieldSet(int fieldHeight, bool motionPass, bool genericInertia, bool* created);
   // The stabilisation pair at the shape's size and, when the frame wants it, the
-  // history program and pair; reports what exists and what was made.
+  // history program and pair; reports what became of each.
   void PrepareStabilisation(const FrameShape& shape, FrameResources& resources);
   // The copy program and a pooled target at the render size for the scaled route.
-  bool PrepareScaled(FrameSize render);
+  ResourceState PrepareScaled(FrameSize render);
 
   // Releases every target of the field-resolution set; the stored size stays.
   void ReleaseFieldSet();
@@ -94,6 +94,8 @@ struct FXPipelineState {
   void Release();
 
  private:
+  ResourceState PrepareStabilisedPair(const FrameShape& shape);
+  ResourceState PrepareHistory(const FrameShape& shape, ResourceState stabilisation);
   const char* Text(const char* program, const char* builtIn) const { return env_.programTexts(program, builtIn); }
 
   FrameworkEnv env_;

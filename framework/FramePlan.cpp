@@ -45,16 +45,18 @@ void UpdateStabilisationMemory(const FrameShape& shape, const FrameResources& re
   if (shape.historyWanted && !m.historyActive) m.warmups.history.Restart();
   m.stabilisationActive = true;
   m.historyActive = shape.historyWanted;
-  if (resources.stabilisationCreated) {
+  if (Renewed(resources.stabilisation)) {
     m.warmups.stabilise.Restart();
     m.warmups.history.Restart();
   }
-  if (resources.stabilisationReady && shape.historyWanted && resources.historyCreated) m.warmups.history.Restart();
+  if (Usable(resources.stabilisation) && shape.historyWanted && Renewed(resources.history)) {
+    m.warmups.history.Restart();
+  }
 }
 
 void PlanStabilisation(const FrameRequest& request, const FrameResources& resources, float smooth, FramePlan& plan) {
   UpdateStabilisationMemory(plan.shape, resources, plan.memory);
-  if (!plan.shape.stabilisationWanted || !resources.stabilisationReady) return;
+  if (!plan.shape.stabilisationWanted || !Usable(resources.stabilisation)) return;
   PipelineWarmups& w = plan.memory.warmups;
   StabilisePlan& s = plan.stabilise;
   s.run = true;
@@ -63,7 +65,7 @@ void PlanStabilisation(const FrameRequest& request, const FrameResources& resour
   s.size = plan.shape.stabilisation;
   w.stabilise.Step();
   plan.source = FrameSource::kStabilised;
-  if (!plan.shape.historyWanted || !resources.historyReady) return;
+  if (!plan.shape.historyWanted || !Usable(resources.history)) return;
 
   // The history compares the two newest stabilised frames, so it is warm only
   // once the stabilisation is too.
@@ -96,6 +98,8 @@ void PlanMotion(const FrameRequest& request, FramePlan& plan) {
   if (!request.traits.motionPass) return;
   MotionPlan& m = plan.motion;
   m.run = true;
+  std::copy(plan.fields.maxUV, plan.fields.maxUV + 2, m.maxUV);
+  m.texelY = plan.fields.texelY;
   m.sens = request.values.motionSens;
   m.decay = DecayFactor(request.values.motionDecay, request.clock.stepTime());
   m.warm = plan.memory.warmups.motion.warm();
@@ -107,19 +111,20 @@ void PlanMotion(const FrameRequest& request, FramePlan& plan) {
 void PlanPhysics(const FrameRequest& request, const FrameResources& resources, FramePlan& plan) {
   PhysicsPlan& p = plan.physics;
   p.run = true;
+  p.texelY = plan.fields.texelY;
   p.stepTime = plan.clock.UpdateStepTime();
   p.warm = plan.memory.warmups.physics.warm();
   plan.memory.warmups.physics.Step();
   p.inertia = request.values.inertia;
-  p.lowPass = plan.shape.largeRender && p.inertia > 0.0f && resources.inertiaTargetReady;
+  p.lowPass = plan.shape.largeRender && p.inertia > 0.0f && Usable(resources.inertia);
   if (p.lowPass) {
     p.aspectYX = static_cast<float>(request.frameViewport[3]) / static_cast<float>(std::max(1, request.frameViewport[2]));
   }
 }
 
 OutputRoute ChooseRoute(const FrameShape& shape, const FrameResources& resources) {
-  if (shape.debrisWanted && resources.debrisReady) return OutputRoute::kDebris;
-  if (shape.scaledWanted && resources.scaledReady) return OutputRoute::kScaled;
+  if (shape.debrisWanted && Usable(resources.debris)) return OutputRoute::kDebris;
+  if (shape.scaledWanted && Usable(resources.scaled)) return OutputRoute::kScaled;
   return OutputRoute::kDirect;
 }
 
@@ -127,14 +132,26 @@ void PlanMain(const FrameRequest& request, const FrameResources& resources, Fram
   const EffectTraits& traits = request.traits;
   MainPlan& m = plan.main;
   m.run = true;
+  // Where both are off the wrapper would skip them at run time; the program
+  // composed without them draws the same picture for less.
+  m.lean = request.leanProgramReady && !plan.shape.studioWanted && !plan.shape.historyWanted;
   m.offscreen = plan.route != OutputRoute::kDirect;
   m.target = m.offscreen ? plan.shape.render : FrameSize{request.frameViewport[2], request.frameViewport[3]};
+  std::copy(request.frameViewport, request.frameViewport + 4, m.viewport);
+  std::copy(plan.fields.maxUV, plan.fields.maxUV + 2, m.maxUV);
+  m.texelY = plan.fields.texelY;
   m.beatClock = plan.clock.UpdateBeatClock();
   m.setInertiaPre = traits.genericInertia;
   if (traits.genericInertia) m.inertiaPre = plan.shape.largeRender ? 1.0f : 0.0f;
   m.bindMotion = traits.motionPass;
-  m.bindReveal = traits.motionReveal && resources.historyExists;
+  m.bindReveal = traits.motionReveal && Usable(resources.history);
   m.bindInertia = traits.genericInertia && plan.shape.largeRender;
+}
+
+void PlanScale(const FrameRequest& request, FramePlan& plan) {
+  if (plan.route != OutputRoute::kScaled) return;
+  plan.scale.run = true;
+  std::copy(request.frameViewport, request.frameViewport + 4, plan.scale.viewport);
 }
 
 void PlanDebris(const FrameRequest& request, FramePlan& plan) {
@@ -149,6 +166,9 @@ void PlanDebris(const FrameRequest& request, FramePlan& plan) {
   d.collide = v.collide;
   d.ground = v.ground;
   d.stepTime = plan.physics.stepTime;
+  d.render = plan.shape.render;
+  std::copy(request.frameViewport, request.frameViewport + 4, d.viewport);
+  d.readMotion = request.traits.motionPass;
 }
 
 }  // namespace
@@ -172,6 +192,7 @@ FrameShape ShapeFrame(const FrameRequest& request) {
   const bool personScope = v.scope >= 0.5f;
   const bool motionWanted = v.motion > 0.001f;
   shape.historyWanted = request.traits.motionReveal && v.motionMode > 0.5f && motionWanted;
+  shape.studioWanted = request.traits.make3D && v.studio3D > 0.001f;
   shape.stabilisationWanted = (personScope && Smoothing(v)) || shape.historyWanted;
   shape.stabilisation = StabilisationSize(request.input.hardwareWidth, request.input.hardwareHeight,
                                           shape.renderScale, shape.render);
@@ -189,13 +210,14 @@ FramePlan PlanFrame(const FrameRequest& request, const FrameResources& resources
   plan.memory = request.memory;
   const float smooth = EdgeSmoothFactor(request);
 
-  if (resources.fieldSetCreated) RestartFieldHistories(request, plan);
+  if (resources.fieldSet == ResourceState::kMade) RestartFieldHistories(request, plan);
   PlanStabilisation(request, resources, smooth, plan);
   PlanFields(request, smooth, plan);
   PlanMotion(request, plan);
   PlanPhysics(request, resources, plan);
   plan.route = ChooseRoute(plan.shape, resources);
   PlanMain(request, resources, plan);
+  PlanScale(request, plan);
   PlanDebris(request, plan);
   return plan;
 }
