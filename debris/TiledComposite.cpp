@@ -81,7 +81,8 @@ void TiledComposite::DrawTiles(ffglkit::Shader& program, ffglkit::PassBindings b
   program.Set("tileColumns", listAll ? 1 : tiles_.Columns());
   program.Set("drawBusy", busy ? 1 : 0);
   program.Set("listAll", listAll ? 1 : 0);
-  bindings.Add({"tileTex", listAll ? 0u : tiles_.Texture()});
+  // An integer texture is only complete with nearest filtering.
+  bindings.Add({"tileTex", listAll ? 0u : tiles_.Texture(), -1, ffglkit::SamplerFilter::kNearest});
   ffglkit::ScopedPass pass(program, bindings);
   glBindVertexArray(vertexArray_);
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, listAll ? 1 : tiles_.Columns() * tiles_.Rows());

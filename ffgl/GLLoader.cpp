@@ -1,14 +1,37 @@
 #include "ffgl/GLLoader.h"
 
-#include <glad/gl.h>
-
 #include <mutex>
+
+#if defined(_WIN32)
+#include <windows.h>
+#elif !defined(__APPLE__)
+#include <EGL/egl.h>
+#include <GL/glx.h>
+#endif
 
 namespace ffglkit {
 
 namespace {
 int glLoadCalls = 0;
+
+// An entry point beyond the committed loader's, from the system's own lookup.
+void* SystemProcAddress(const char* name) {
+#if defined(_WIN32)
+  return reinterpret_cast<void*>(wglGetProcAddress(name));
+#elif defined(__APPLE__)
+  (void)name;
+  return nullptr;  // macOS stops at GL 4.1, without the direct-state queries
+#else
+  if (eglGetCurrentContext() != EGL_NO_CONTEXT) return reinterpret_cast<void*>(eglGetProcAddress(name));
+  return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+#endif
 }
+
+template <class Function>
+void Load(Function& slot, const char* name) {
+  slot = reinterpret_cast<Function>(SystemProcAddress(name));
+}
+}  // namespace
 
 bool EnsureGLLoaded() {
   static std::once_flag once;
@@ -24,5 +47,16 @@ bool EnsureGLLoaded() {
 }
 
 int GLLoadCount() { return glLoadCalls; }
+
+const DirectStateQueries& DirectStateAccessQueries() {
+  static const DirectStateQueries queries = [] {
+    DirectStateQueries q;
+    // The extension's functions carry the same names as GL 4.5's.
+    Load(q.getTextureParameteriv, "glGetTextureParameteriv");
+    Load(q.getTextureLevelParameteriv, "glGetTextureLevelParameteriv");
+    return q;
+  }();
+  return queries;
+}
 
 }  // namespace ffglkit

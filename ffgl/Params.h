@@ -40,9 +40,12 @@ class Param {
 };
 
 // A continuous parameter with a host-visible range; the value travels in real units.
+// A value outside the range (a MIDI or OSC mapping that overshoots) is stored as the
+// nearest end of it, so programs and the host's read-back only ever see the range.
 class ParamRange : public Param {
  public:
   static std::shared_ptr<ParamRange> Create(std::string name, float defaultValue, ffgl::RangeStruct range);
+  void SetValue(float v) override;
   bool HasRange() const override { return true; }
   ffgl::RangeStruct GetRange() const override { return range_; }
 
@@ -53,11 +56,13 @@ class ParamRange : public Param {
 };
 
 // A drop-down: label k is element k and carries the value k; the parameter's
-// value is the chosen index as a float.
+// value is the chosen index as a float. Any other value is stored as the nearest
+// index that has a label (halves away from zero, as the native readers round).
 class ParamOption : public Param {
  public:
   static std::shared_ptr<ParamOption> Create(std::string name, std::vector<std::string> labels,
                                              int defaultIndex);
+  void SetValue(float v) override;
   const std::vector<std::string>& GetLabels() const { return labels_; }
 
  private:

@@ -10,14 +10,16 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 class CFFGLPlugin;
 
 namespace ffglkit {
 namespace ParkedInstances {
 
-// Takes ownership of an instance whose context is not current.
-void Park(CFFGLPlugin* plugin);
+// Takes ownership of an instance whose context is not current. Safe from any thread:
+// the list has its own lock, never held while an instance is released.
+void Park(std::shared_ptr<CFFGLPlugin> plugin);
 // Releases the GL resources of, and deletes, every parked instance that the current
 // context owns. Cheap when nothing is parked.
 void ReleaseOwnedByCurrentContext();

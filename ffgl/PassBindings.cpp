@@ -9,6 +9,11 @@ void BindTexture(int unit, GLuint texture) {
   glBindTexture(GL_TEXTURE_2D, texture);
 }
 
+// The plugin's own sampler object on the unit, whatever the host left there.
+void BindSampler(int unit, SamplerFilter filter) {
+  glBindSampler(static_cast<GLuint>(unit), PluginSamplers::Current(filter));
+}
+
 }  // namespace
 
 PassBindings PassBindings::Into(GLuint framebuffer, GLsizei width, GLsizei height,
@@ -62,6 +67,7 @@ ScopedPass::ScopedPass(Shader& program, const PassBindings& bindings) : bindings
     const SamplerBinding& s = bindings.samplers[static_cast<size_t>(i)];
     program.Set(s.sampler, bindings.UnitOf(i));
     BindTexture(bindings.UnitOf(i), s.texture);
+    BindSampler(bindings.UnitOf(i), s.filter);
   }
   glActiveTexture(GL_TEXTURE0);
 }

@@ -12,16 +12,19 @@
 #include <initializer_list>
 
 #include "ffgl/FullScreenQuad.h"
+#include "ffgl/PluginSamplers.h"
 #include "ffgl/Shader.h"
 
 namespace ffglkit {
 
 // A sampler of the pass's program and the texture it reads. The unit is the
-// binding's place in the list unless one is given.
+// binding's place in the list unless one is given; the texture is read through the
+// plugin's sampler object of the given filter.
 struct SamplerBinding {
   const char* sampler = nullptr;
   GLuint texture = 0;
   int unit = -1;
+  SamplerFilter filter = SamplerFilter::kLinear;
 };
 
 struct PassBindings {

@@ -12,11 +12,14 @@ ffgl::FFResult CFFGLPlugin::Resize(const ffgl::FFGLViewportStruct* viewport) {
   return ffgl::FF_SUCCESS;
 }
 
-const char* CFFGLPlugin::GetParameterDisplay(uint32_t index) {
+const char* CFFGLPlugin::GetParameterDisplay(uint32_t index) const {
   if (!IsValidParam(index)) return nullptr;
-  displayBuffer_.fill('\0');
-  std::snprintf(displayBuffer_.data(), displayBuffer_.size(), "%f", static_cast<double>(GetFloatParameter(index)));
-  return displayBuffer_.data();
+  // One buffer per thread: a host's interface threads may ask at the same time, and
+  // each gets text nobody else overwrites. Plain characters, so the module leaves no
+  // thread-exit work behind that would keep it from unloading.
+  thread_local char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(GetFloatParameter(index)));
+  return buffer;
 }
 
 void CFFGLPlugin::SetHostInfo(const char* name, const char* version) {

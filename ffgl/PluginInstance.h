@@ -3,7 +3,7 @@
 // layer (ffglqs::Plugin) implements them for real.
 #pragma once
 
-#include <array>
+#include <mutex>
 #include <string>
 
 #include "ffgl/PluginManager.h"
@@ -22,8 +22,9 @@ class CFFGLPlugin : public CFFGLPluginManager {
   // Parameter values (codes 8, 9); the index has been checked by the caller.
   virtual ffgl::FFResult SetFloatParameter(uint32_t index, float value) = 0;
   virtual float GetFloatParameter(uint32_t index) const = 0;
-  // Code 7: the current value as text, or null for an unknown index.
-  const char* GetParameterDisplay(uint32_t index);
+  // Code 7: the current value as text, or null for an unknown index. The text lives in
+  // a buffer of the calling thread, valid until that thread's next code 7.
+  const char* GetParameterDisplay(uint32_t index) const;
 
   // Host timing and information (codes 20, 38, 39, 40).
   virtual void SetTime(double seconds) { hostTime_ = seconds; }
@@ -42,6 +43,10 @@ class CFFGLPlugin : public CFFGLPluginManager {
   void SetOwnerContext(void* context) { ownerContext_ = context; }
   void* GetOwnerContext() const { return ownerContext_; }
   bool OwnsCurrentContext() const;
+  // Held around every piece of GL work on the instance (set-up, frames, release), so
+  // that two threads never drive its objects at once; parameter and timing calls do
+  // not take it and never wait for a frame.
+  std::mutex& GLMutex() const { return glMutex_; }
 
   const ffgl::FFGLViewportStruct& GetViewport() const { return viewport_; }
   double GetHostTime() const { return hostTime_; }
@@ -59,6 +64,6 @@ class CFFGLPlugin : public CFFGLPluginManager {
   std::string hostName_;
   std::string hostVersion_;
   uint32_t sampleRate_ = 0;
-  std::array<char, 16> displayBuffer_{};
   void* ownerContext_ = nullptr;
+  mutable std::mutex glMutex_;
 };

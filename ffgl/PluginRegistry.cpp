@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <optional>
-#include <set>
 
 #include "ffgl/GLContextKey.h"
+#include "ffgl/InstanceTable.h"
 #include "ffgl/Log.h"
 #include "ffgl/ParkedInstances.h"
 
@@ -17,12 +18,13 @@ namespace ffglkit {
 namespace {
 
 struct Registry {
+  // Written once by the registration while the library loads, before any call can
+  // arrive; only read afterwards, from any thread.
   bool registered = false;
   PluginDescription description;
   PluginInfoStruct info{};
   PluginExtendedInfoStruct extendedInfo{};
-  CFFGLPlugin* query = nullptr;       // answers the host's global questions
-  std::set<CFFGLPlugin*> instances;   // rendering instances handed out by code 18
+  InstanceTable table;  // the query instance and the rendering instances handed out by code 18
 };
 
 Registry& R() {
@@ -37,22 +39,18 @@ constexpr auto Float = &MixedFloat;
 // The failure marker for codes whose result is normally a pointer.
 FFMixed FailPointer() { return UInt(FF_FAIL); }
 
-CFFGLPlugin* Query() {
+InstancePtr Query() {
   Registry& r = R();
-  if (!r.query && r.registered && r.description.factory) r.query = r.description.factory();
-  return r.query;
+  if (!r.registered || !r.description.factory) return nullptr;
+  return r.table.Query(r.description.factory);
 }
 
 // A live rendering instance, or null for an id we never handed out (or already took back).
-CFFGLPlugin* Instance(FFInstanceID id) {
-  if (!id) return nullptr;
-  auto* p = static_cast<CFFGLPlugin*>(id);
-  return R().instances.count(p) ? p : nullptr;
-}
+InstancePtr Instance(FFInstanceID id) { return R().table.Find(id); }
 
 // For the codes that are global but may be asked of a particular instance.
-CFFGLPlugin* InstanceOrQuery(FFInstanceID id) {
-  CFFGLPlugin* p = Instance(id);
+InstancePtr InstanceOrQuery(FFInstanceID id) {
+  InstancePtr p = Instance(id);
   return p ? p : Query();
 }
 
@@ -74,46 +72,47 @@ FFMixed InstantiateGL(const FFGLViewportStruct* viewport) {
   void* context = CurrentGLContextKey();
   if (!context) return FailPointer();
   ParkedInstances::ReleaseOwnedByCurrentContext();
-  CFFGLPlugin* plugin = r.description.factory();
+  // Built and set up before anyone else can see it; only then is it published.
+  InstancePtr plugin(r.description.factory());
   if (!plugin) return FailPointer();
   plugin->SetOwnerContext(context);
   for (uint32_t i = 0; i < plugin->GetNumParams(); ++i) {
     if (auto value = plugin->GetParamDefault(i)) plugin->SetFloatParameter(i, *value);
   }
-  if (plugin->InitGL(viewport) != FF_SUCCESS) {
-    delete plugin;
-    return FailPointer();
-  }
-  r.instances.insert(plugin);
-  return Pointer(plugin);
+  if (plugin->InitGL(viewport) != FF_SUCCESS) return FailPointer();
+  r.table.Add(plugin);
+  return Pointer(plugin.get());
 }
 
 FFMixed DeinstantiateGL(FFInstanceID id) {
-  CFFGLPlugin* plugin = Instance(id);
+  InstancePtr plugin = R().table.Take(id);
   if (!plugin) return UInt(FF_FAIL);
-  R().instances.erase(plugin);
   if (!plugin->OwnsCurrentContext()) {
     // Another context is current: its names are not ours to delete. The instance is
     // gone for the host; its GL release waits for its own context.
-    ParkedInstances::Park(plugin);
+    ParkedInstances::Park(std::move(plugin));
     return UInt(FF_SUCCESS);
   }
-  plugin->DeInitGL();
-  delete plugin;
+  {
+    std::lock_guard<std::mutex> gl(plugin->GLMutex());
+    plugin->DeInitGL();
+  }
+  plugin.reset();
   ParkedInstances::ReleaseOwnedByCurrentContext();
   return UInt(FF_SUCCESS);
 }
 
 // A frame only in the context that owns the instance's objects; anywhere else it
 // fails without a single GL call.
-FFMixed ProcessOpenGL(CFFGLPlugin* plugin, ProcessOpenGLStruct* gl) {
+FFMixed ProcessOpenGL(const InstancePtr& plugin, ProcessOpenGLStruct* gl) {
   if (!plugin || !gl || !plugin->OwnsCurrentContext()) return UInt(FF_FAIL);
   ParkedInstances::ReleaseOwnedByCurrentContext();
+  std::lock_guard<std::mutex> lock(plugin->GLMutex());
   return UInt(plugin->ProcessOpenGL(gl));
 }
 
 uint32_t Capability(uint32_t cap) {
-  CFFGLPlugin* q = Query();
+  InstancePtr q = Query();
   switch (cap) {
     case FF_CAP_SET_TIME:
       return q && q->GetTimeSupported() ? FF_TRUE : FF_FALSE;
@@ -138,8 +137,7 @@ std::optional<FFMixed> DispatchPluginCode(uint32_t code, FFMixed input, FFInstan
       return r.registered ? Pointer(&r.info) : FailPointer();
     case FF_DEINITIALISE:
       // Only the query instance goes; rendering instances stay usable until code 19.
-      delete r.query;
-      r.query = nullptr;
+      r.table.DropQuery();
       return UInt(r.registered ? FF_SUCCESS : FF_FAIL);
     case FF_INITIALISE_V2:
       return UInt(r.registered ? FF_SUCCESS : FF_FAIL);
@@ -175,45 +173,45 @@ std::optional<FFMixed> DispatchParamDescription(uint32_t code, FFMixed input, FF
   const uint32_t arg = input.UIntValue;  // integer arguments: the upper bytes may be garbage
   switch (code) {
     case FF_GET_NUM_PARAMETERS: {
-      CFFGLPlugin* q = Query();
+      InstancePtr q = Query();
       return UInt(q ? q->GetNumParams() : FF_FAIL);
     }
     case FF_GET_PARAMETER_NAME: {
-      CFFGLPlugin* q = Query();
+      InstancePtr q = Query();
       return Pointer(q ? q->GetParamName(arg) : nullptr);
     }
     case FF_GET_PARAMETER_DEFAULT: {
-      CFFGLPlugin* q = Query();
+      InstancePtr q = Query();
       auto value = q ? q->GetParamDefault(arg) : std::nullopt;
       return value ? Float(*value) : UInt(FF_FAIL);
     }
     case FF_GET_PARAMETER_TYPE: {
-      CFFGLPlugin* q = Query();
+      InstancePtr q = Query();
       return UInt(q ? q->GetParamType(arg) : FF_FAIL);
     }
     case FF_GET_NUM_PARAMETER_ELEMENTS: {
-      CFFGLPlugin* q = InstanceOrQuery(id);
+      InstancePtr q = InstanceOrQuery(id);
       return UInt(q ? q->GetNumParamElements(arg) : FF_FAIL);
     }
     case FF_GET_PARAMETER_USAGE: {
-      CFFGLPlugin* q = Query();
+      InstancePtr q = Query();
       return UInt(q ? q->GetParamUsage(arg) : FF_FAIL);
     }
     case FF_GET_PARAM_ELEMENT_NAME: {
-      CFFGLPlugin* q = InstanceOrQuery(id);
+      InstancePtr q = InstanceOrQuery(id);
       auto* pair = static_cast<const GetListElementStruct*>(input.PointerValue);
       if (!q || !pair) return Pointer(nullptr);
       return Pointer(q->GetParamElementName(pair->ParameterNumber, pair->ElementNumber));
     }
     case FF_GET_PARAM_ELEMENT_VALUE: {
-      CFFGLPlugin* q = InstanceOrQuery(id);
+      InstancePtr q = InstanceOrQuery(id);
       auto* pair = static_cast<const GetListElementStruct*>(input.PointerValue);
       if (!q || !pair) return UInt(FF_FAIL);
       auto value = q->GetParamElementValue(pair->ParameterNumber, pair->ElementNumber);
       return value ? Float(*value) : UInt(FF_FAIL);
     }
     case FF_GET_RANGE: {
-      CFFGLPlugin* q = Query();
+      InstancePtr q = Query();
       auto* request = static_cast<GetRangeStruct*>(input.PointerValue);
       if (!q || !request) return UInt(FF_FAIL);
       auto range = q->GetParamRange(request->parameterNumber);
@@ -222,11 +220,11 @@ std::optional<FFMixed> DispatchParamDescription(uint32_t code, FFMixed input, FF
       return UInt(FF_SUCCESS);
     }
     case FF_GET_PARAMETER_VISIBILITY: {
-      CFFGLPlugin* q = InstanceOrQuery(id);
+      InstancePtr q = InstanceOrQuery(id);
       return UInt(q ? q->GetParamVisibility(arg) : FF_FAIL);
     }
     case FF_GET_PARAMETER_GROUP: {
-      CFFGLPlugin* q = Query();
+      InstancePtr q = Query();
       auto* request = static_cast<GetStringStruct*>(input.PointerValue);
       if (!q || !request) return UInt(FF_FAIL);
       return CopyString(q->GetParamGroup(request->parameterNumber), request);
@@ -241,12 +239,12 @@ std::optional<FFMixed> DispatchInstanceParam(uint32_t code, FFMixed input, FFIns
   const uint32_t arg = input.UIntValue;  // integer arguments: the upper bytes may be garbage
   switch (code) {
     case FF_GET_PARAMETER_DISPLAY: {
-      CFFGLPlugin* p = Instance(id);
+      InstancePtr p = Instance(id);
       if (!p) return FailPointer();
       return Pointer(p->GetParameterDisplay(arg));
     }
     case FF_SET_PARAMETER: {
-      CFFGLPlugin* p = Instance(id);
+      InstancePtr p = Instance(id);
       auto* record = static_cast<const SetParameterStruct*>(input.PointerValue);
       if (!p || !record || !p->IsValidParam(record->ParameterNumber)) return UInt(FF_FAIL);
       float value;
@@ -254,23 +252,23 @@ std::optional<FFMixed> DispatchInstanceParam(uint32_t code, FFMixed input, FFIns
       return UInt(p->SetFloatParameter(record->ParameterNumber, value));
     }
     case FF_GET_PARAMETER: {
-      CFFGLPlugin* p = Instance(id);
+      InstancePtr p = Instance(id);
       if (!p || !p->IsValidParam(arg)) return UInt(FF_FAIL);
       return Float(p->GetFloatParameter(arg));
     }
     case FF_GET_IN_PARAMETER_STATUS: {
-      CFFGLPlugin* p = Instance(id);
+      InstancePtr p = Instance(id);
       if (!p || static_cast<int64_t>(arg) >= p->GetMaxInputs()) return UInt(FF_FAIL);
       return UInt(1);
     }
     case FF_GET_PARAMETER_EVENTS: {
-      CFFGLPlugin* p = Instance(id);
+      InstancePtr p = Instance(id);
       auto* request = static_cast<GetParamEventsStruct*>(input.PointerValue);
       if (!p || !request) return UInt(FF_FAIL);
       return UInt(p->TakeParamEvents(request));
     }
     case FF_GET_PARAMETER_DISPLAY_NAME: {
-      CFFGLPlugin* p = Instance(id);
+      InstancePtr p = Instance(id);
       auto* request = static_cast<GetStringStruct*>(input.PointerValue);
       if (!p || !request) return UInt(FF_FAIL);
       return CopyString(p->GetParamDisplayName(request->parameterNumber), request);
@@ -292,7 +290,7 @@ std::optional<FFMixed> DispatchInstanceLifecycle(uint32_t code, FFMixed input, F
     case FF_DEINSTANTIATE_GL:
       return DeinstantiateGL(id);
     case FF_SET_TIME: {
-      CFFGLPlugin* p = Instance(id);
+      InstancePtr p = Instance(id);
       auto* seconds = static_cast<const double*>(input.PointerValue);
       if (!p || !seconds) return UInt(FF_FAIL);
       p->SetTime(*seconds);
@@ -300,32 +298,32 @@ std::optional<FFMixed> DispatchInstanceLifecycle(uint32_t code, FFMixed input, F
     }
     case FF_CONNECT:
     case FF_DISCONNECT: {
-      CFFGLPlugin* p = Instance(id);
+      InstancePtr p = Instance(id);
       if (!p) return UInt(FF_FAIL);
       return UInt(code == FF_CONNECT ? p->Connect() : p->Disconnect());
     }
     case FF_RESIZE: {
-      CFFGLPlugin* p = Instance(id);
+      InstancePtr p = Instance(id);
       auto* viewport = static_cast<const FFGLViewportStruct*>(input.PointerValue);
       if (!p || !viewport) return UInt(FF_FAIL);
       return UInt(p->Resize(viewport));
     }
     case FF_SET_BEATINFO: {
-      CFFGLPlugin* p = Instance(id);
+      InstancePtr p = Instance(id);
       auto* beat = static_cast<const SetBeatinfoStruct*>(input.PointerValue);
       if (!p || !beat) return UInt(FF_FAIL);
       p->SetBeatInfo(beat->bpm, beat->barPhase);
       return UInt(FF_SUCCESS);
     }
     case FF_SET_HOSTINFO: {
-      CFFGLPlugin* p = Instance(id);
+      InstancePtr p = Instance(id);
       auto* info = static_cast<const SetHostinfoStruct*>(input.PointerValue);
       if (!p || !info) return UInt(FF_FAIL);
       p->SetHostInfo(info->name, info->version);
       return UInt(FF_SUCCESS);
     }
     case FF_SET_SAMPLERATE: {
-      CFFGLPlugin* p = Instance(id);
+      InstancePtr p = Instance(id);
       if (!p) return UInt(FF_FAIL);
       p->SetSampleRate(arg);
       return UInt(FF_SUCCESS);
@@ -376,7 +374,7 @@ FFMixed Dispatch(uint32_t functionCode, FFMixed input, FFInstanceID instance) {
   }
 }
 
-bool HasQueryInstance() { return R().query != nullptr; }
-int LiveInstanceCount() { return static_cast<int>(R().instances.size()); }
+bool HasQueryInstance() { return R().table.CurrentQuery() != nullptr; }
+int LiveInstanceCount() { return R().table.Count(); }
 
 }  // namespace ffglkit

@@ -6,15 +6,14 @@
 #include <utility>
 
 #include "ffgl/GLLoader.h"
+#include "ffgl/HostGLState.h"
 #include "ffgl/PassBindings.h"
-#include "ffgl/TextureCheck.h"
 
 namespace ffglqs {
 
 namespace {
 long long NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 }  // namespace
@@ -111,10 +110,12 @@ std::string Plugin::BuildFragmentSource(const std::string& body) const {
   return source;
 }
 
-void Plugin::FreePrograms() {
+void Plugin::FreeKitObjects() {
   shader.FreeGLResources();
   other_.FreeGLResources();
   leanActive_ = false;
+  quad.Release();
+  samplers.Release();
 }
 
 void Plugin::SelectMainProgram(bool lean) {
@@ -125,21 +126,26 @@ void Plugin::SelectMainProgram(bool lean) {
 }
 
 ffgl::FFResult Plugin::InitGL(const ffgl::FFGLViewportStruct* viewport) {
-  if (!viewport) return ffgl::FF_FAIL;
-  viewport_ = *viewport;
+  // An instance of no pixels could never render: the host hears so at once, rather
+  // than from every frame.
+  if (!viewport || viewport->width == 0 || viewport->height == 0) return ffgl::FF_FAIL;
   if (!ffglkit::EnsureGLLoaded()) return ffgl::FF_FAIL;
+  const ffglkit::HostGLState hostState;
+  return InitGLInHostState(*viewport);
+}
+
+ffgl::FFResult Plugin::InitGLInHostState(const ffgl::FFGLViewportStruct& viewport) {
+  viewport_ = viewport;
   leanActive_ = false;
-  if (!shader.Compile("main", GetVertexSource(), BuildFragmentSource()) || !quad.Initialise()) {
-    FreePrograms();
-    quad.Release();
+  if (!shader.Compile("main", GetVertexSource(), BuildFragmentSource()) || !quad.Initialise() || !samplers.Create()) {
+    FreeKitObjects();
     return ffgl::FF_FAIL;
   }
   if (!leanBody_.empty() && !other_.Compile("lean main", GetVertexSource(), BuildFragmentSource(leanBody_)))
     other_.FreeGLResources();
   if (Init() != ffgl::FF_SUCCESS) {
     // The same teardown as de-instantiation, so a half-built instance leaves nothing behind.
-    FreePrograms();
-    quad.Release();
+    FreeKitObjects();
     Clean();
     return ffgl::FF_FAIL;
   }
@@ -147,8 +153,8 @@ ffgl::FFResult Plugin::InitGL(const ffgl::FFGLViewportStruct* viewport) {
 }
 
 ffgl::FFResult Plugin::DeInitGL() {
-  FreePrograms();
-  quad.Release();
+  const ffglkit::HostGLState hostState;
+  FreeKitObjects();
   Clean();
   return ffgl::FF_SUCCESS;
 }
@@ -180,26 +186,36 @@ void Plugin::SetParamUniforms() {
   }
 }
 
-bool Plugin::InputTexturesUsable(const ffgl::ProcessOpenGLStruct& gl) const {
+bool Plugin::InspectInputTextures(const ffgl::ProcessOpenGLStruct& gl) {
+  inputSizes_.clear();
   if (!gl.inputTextures) return true;  // a missing input is the frame's own failure
   const uint32_t count = std::min<uint32_t>(gl.numInputTextures, static_cast<uint32_t>(std::max(0, GetMaxInputs())));
+  inputSizes_.assign(count, ffglkit::TextureSize{});
   for (uint32_t i = 0; i < count; ++i) {
     const ffgl::FFGLTextureStruct* input = gl.inputTextures[i];
-    if (input && !ffglkit::IsUsable2DTexture(input->Handle)) return false;
+    if (!input) continue;
+    const std::optional<ffglkit::TextureSize> size = ffglkit::Inspect2DTexture(input->Handle);
+    if (!size) return false;
+    inputSizes_[i] = *size;
   }
   return true;
 }
 
 ffgl::FFResult Plugin::ProcessOpenGL(ffgl::ProcessOpenGLStruct* gl) {
-  if (!gl || !shader.IsReady() || !InputTexturesUsable(*gl)) return ffgl::FF_FAIL;
+  if (!gl || !shader.IsReady()) return ffgl::FF_FAIL;
+  const ffglkit::HostGLState hostState;
+  const ffglkit::PluginSamplers::InUse useSamplers(samplers);
+  return ProcessInHostState(gl);
+}
+
+ffgl::FFResult Plugin::ProcessInHostState(ffgl::ProcessOpenGLStruct* gl) {
+  if (!InspectInputTextures(*gl)) return ffgl::FF_FAIL;
   AdvanceClock();
   glUseProgram(shader.GetGLID());
   SetStandardUniforms();
   SetParamUniforms();
   Update();
-  const ffgl::FFResult result = Render(gl);
-  glUseProgram(0);
-  return result;
+  return Render(gl);
 }
 
 Effect::Effect() {

@@ -12,7 +12,9 @@
 #include "ffgl/FullScreenQuad.h"
 #include "ffgl/Params.h"
 #include "ffgl/PluginInstance.h"
+#include "ffgl/PluginSamplers.h"
 #include "ffgl/Shader.h"
+#include "ffgl/TextureCheck.h"
 
 namespace ffglqs {
 
@@ -85,12 +87,18 @@ class Plugin : public CFFGLPlugin {
   void SelectMainProgram(bool lean);
 
   // Every input the host handed over names a 2D texture of this context; a frame
-  // with one that does not fails before it binds anything.
-  bool InputTexturesUsable(const ffgl::ProcessOpenGLStruct& gl) const;
+  // with one that does not fails before it binds anything. Their real sizes are
+  // kept for the frame (InputTextureSize).
+  bool InspectInputTextures(const ffgl::ProcessOpenGLStruct& gl);
+  // The size input i really has this frame (0x0 when it was not handed over).
+  ffglkit::TextureSize InputTextureSize(uint32_t i) const {
+    return i < inputSizes_.size() ? inputSizes_[i] : ffglkit::TextureSize{};
+  }
   void SetParamUniforms();
 
   ffglkit::Shader shader;
   ffglkit::FullScreenQuad quad;
+  ffglkit::PluginSamplers samplers;
 
   float time_ = 0.0f;
   float deltaTime_ = 0.0f;
@@ -99,12 +107,16 @@ class Plugin : public CFFGLPlugin {
   float lastClockTime_ = 0.0f;
 
  private:
-  void FreePrograms();
+  // What the kit itself holds: programs, quad and samplers.
+  void FreeKitObjects();
+  ffgl::FFResult InitGLInHostState(const ffgl::FFGLViewportStruct& viewport);
+  ffgl::FFResult ProcessInHostState(ffgl::ProcessOpenGLStruct* gl);
 
   std::vector<std::shared_ptr<Param>> params_;
   std::string fragmentBody_;
   std::string leanBody_;
   ffglkit::Shader other_;  // the program not in use this frame, when there is a lean one
+  std::vector<ffglkit::TextureSize> inputSizes_;
   bool leanActive_ = false;
 };
 

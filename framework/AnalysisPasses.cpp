@@ -28,6 +28,7 @@ void DrawIntoPair(ffglkit::Shader& program, TargetPair& pair, std::initializer_l
 void RunStabilisation(const StabilisePlan& p, const StabiliseIO& io, const ffglkit::FullScreenQuad& quad) {
   io.program.Set("amin", p.amin);
   io.program.Set("warm", p.warm);
+  io.program.Set("inputRect", p.inputRect[0], p.inputRect[1], p.inputRect[2], p.inputRect[3]);
   DrawIntoPair(io.program, io.stabilised, {{"inputTexture", io.input}, {"prevTex", io.stabilised.Current().Texture()}},
                quad);
 }
@@ -43,6 +44,7 @@ void RunMotionHistory(const HistoryPlan& p, const HistoryIO& io, const ffglkit::
 
 void RunMaskField(const FieldPlan& p, const MaskFieldIO& io, const ffglkit::FullScreenQuad& quad) {
   io.extract.Set("maxUV", p.maxUV[0], p.maxUV[1]);
+  io.extract.Set("inputRect", p.inputRect[0], p.inputRect[1], p.inputRect[2], p.inputRect[3]);
   io.extract.Set("fieldTexel", kFieldTexelX, p.texelY);
   io.extract.Set("maskMode", p.maskMode);
   io.extract.Set("lumaKey", p.lumaKey);
@@ -62,6 +64,7 @@ void RunMaskField(const FieldPlan& p, const MaskFieldIO& io, const ffglkit::Full
 
 void RunMotionField(const MotionPlan& p, const MotionFieldIO& io, const ffglkit::FullScreenQuad& quad) {
   io.program.Set("maxUV", p.maxUV[0], p.maxUV[1]);
+  io.program.Set("inputRect", p.inputRect[0], p.inputRect[1], p.inputRect[2], p.inputRect[3]);
   io.program.Set("fieldTexel", kFieldTexelX, p.texelY);
   io.program.Set("sens", p.sens);
   io.program.Set("decay", p.decay);

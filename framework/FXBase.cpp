@@ -17,7 +17,7 @@ namespace vex {
 FXBase::FXBase() : FXBase(FrameworkEnv::System()) {}
 
 FXBase::FXBase(FrameworkEnv env)
-    : clock_(WallClockNs()),
+    : clock_(MonotonicNs()),
       state_(env),
       debris_(env.programTexts),
       passTimer_(env.passTimer != nullptr ? *env.passTimer : ProcessPassTimer()) {}
@@ -82,7 +82,7 @@ void FXBase::SetupEffect(const std::string& effectText, const EffectSetup& setup
 }
 
 void FXBase::AdvanceClock() {
-  clock_.Advance(WallClockNs(), DemoClockEnabled());
+  clock_.Advance(MonotonicNs(), DemoClockEnabled());
   // The kit writes the standard uniforms from its own fields.
   time_ = clock_.time();
   deltaTime_ = clock_.deltaTime();
@@ -90,7 +90,7 @@ void FXBase::AdvanceClock() {
 }
 
 void FXBase::SetTime(double seconds) {
-  // The clock drops values it cannot use; the kit keeps the same host time.
+  // The clock drops values it cannot use; the kit keeps the same host time, as sent.
   clock_.SetHostTime(seconds);
   CFFGLPlugin::SetTime(clock_.hostTime());
 }

@@ -19,6 +19,10 @@ namespace vex {
 
 class PassTimer;
 
+// The input record a frame works from: the size the texture really has as its
+// hardware size (a record may claim any), and the picture within it.
+InputRecord TrustedInputRecord(const ffgl::FFGLTextureStruct& input, ffglkit::TextureSize real);
+
 class FXBase : public ffglqs::Effect, public MainDrawHooks {
  public:
   FXBase();
@@ -74,7 +78,7 @@ class FXBase : public ffglqs::Effect, public MainDrawHooks {
   // One frame, in the order Render runs it: the frame described, its targets and
   // programs made ready, the plan, then the plan carried out pass by pass
   // (FramePasses).
-  FrameRequest DescribeFrame(const ffgl::FFGLTextureStruct& input) const;
+  FrameRequest DescribeFrame(const InputRecord& input) const;
   bool PrepareFieldSet(const FrameShape& shape, FrameResources& resources);
   void PrepareRoute(const FrameShape& shape, FrameResources& resources);
   ResourceState PrepareDebris(const FrameShape& shape);

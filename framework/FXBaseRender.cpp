@@ -26,8 +26,11 @@ ffgl::FFResult FXBase::Render(ffgl::ProcessOpenGLStruct* gl) {
   state_.last = FramePlan();
   const ffgl::FFGLTextureStruct* input = FirstInput(gl);
   if (input == nullptr) return ffgl::FF_FAIL;
+  const InputRecord record = TrustedInputRecord(*input, InputTextureSize(0));
+  // A picture of no pixels has nothing to draw from: the host hears so.
+  if (record.width == 0 || record.height == 0) return ffgl::FF_FAIL;
 
-  const FrameRequest request = DescribeFrame(*input);
+  const FrameRequest request = DescribeFrame(record);
   const FrameShape shape = ShapeFrame(request);
   FrameResources resources;
   if (!PrepareFieldSet(shape, resources)) return ffgl::FF_FAIL;
@@ -48,14 +51,25 @@ ffgl::FFResult FXBase::Render(ffgl::ProcessOpenGLStruct* gl) {
   return ffgl::FF_SUCCESS;
 }
 
-FrameRequest FXBase::DescribeFrame(const ffgl::FFGLTextureStruct& input) const {
+InputRecord TrustedInputRecord(const ffgl::FFGLTextureStruct& input, ffglkit::TextureSize real) {
+  // The texture's own size wins over what the record claims for it; the picture is
+  // at most that big.
+  InputRecord r;
+  r.hardwareWidth = static_cast<uint32_t>(std::max(0, real.width));
+  r.hardwareHeight = static_cast<uint32_t>(std::max(0, real.height));
+  r.width = std::min(input.Width, r.hardwareWidth);
+  r.height = std::min(input.Height, r.hardwareHeight);
+  return r;
+}
+
+FrameRequest FXBase::DescribeFrame(const InputRecord& input) const {
   FrameRequest request;
   request.values = params_.Read();
   request.traits = traits_;
   request.hostSize = HostSize(GetViewport().width, GetViewport().height);
   // Where the host wants the picture; every pass puts it back.
   glGetIntegerv(GL_VIEWPORT, request.frameViewport);
-  request.input = {input.Width, input.Height, input.HardwareWidth, input.HardwareHeight};
+  request.input = input;
   request.clock = clock_;
   request.memory = state_.memory;
   request.leanProgramReady = HasLeanProgram();

@@ -21,6 +21,8 @@ bool Smoothing(const FrameValues& values) { return values.edgeSmooth > 0.001f; }
 // A motion decay as a per-frame factor; the upper bound keeps a trail from never fading.
 float DecayFactor(float decay, float stepTime) { return PerSixtieth(std::clamp(decay, 0.0f, 0.999f), stepTime); }
 
+FrameSize HardwareSize(const InputRecord& input) { return HostSize(input.hardwareWidth, input.hardwareHeight); }
+
 // New field targets hold no history: every history kept at the field size starts
 // cold, and the next step time must not span the gap.
 void RestartFieldHistories(const FrameRequest& request, FramePlan& plan) {
@@ -63,6 +65,9 @@ void PlanStabilisation(const FrameRequest& request, const FrameResources& resour
   s.amin = 1.0f - smooth;
   s.warm = w.stabilise.warm();
   s.size = plan.shape.stabilisation;
+  float maxUV[2];
+  MaxUV(request.input.width, request.input.height, request.input.hardwareWidth, request.input.hardwareHeight, maxUV);
+  PictureRect(maxUV, HardwareSize(request.input), s.inputRect);
   w.stabilise.Step();
   plan.source = FrameSource::kStabilised;
   if (!plan.shape.historyWanted || !Usable(resources.history)) return;
@@ -85,6 +90,9 @@ void PlanFields(const FrameRequest& request, float smooth, FramePlan& plan) {
   f.run = true;
   MaxUV(request.input.width, request.input.height, request.input.hardwareWidth, request.input.hardwareHeight,
         f.maxUV);
+  // The stabilised copy spans the whole hardware texture at its own size.
+  const FrameSize source = plan.source == FrameSource::kStabilised ? plan.stabilise.size : HardwareSize(request.input);
+  PictureRect(f.maxUV, source, f.inputRect);
   f.texelY = 1.0f / static_cast<float>(plan.shape.field.height);
   // "Full Frame" takes the whole picture as the performer, whatever the source.
   f.maskMode = v.scope < 0.5f ? 2.0f : v.maskSource;
@@ -99,6 +107,7 @@ void PlanMotion(const FrameRequest& request, FramePlan& plan) {
   MotionPlan& m = plan.motion;
   m.run = true;
   std::copy(plan.fields.maxUV, plan.fields.maxUV + 2, m.maxUV);
+  std::copy(plan.fields.inputRect, plan.fields.inputRect + 4, m.inputRect);
   m.texelY = plan.fields.texelY;
   m.sens = request.values.motionSens;
   m.decay = DecayFactor(request.values.motionDecay, request.clock.stepTime());
@@ -139,6 +148,7 @@ void PlanMain(const FrameRequest& request, const FrameResources& resources, Fram
   m.target = m.offscreen ? plan.shape.render : FrameSize{request.frameViewport[2], request.frameViewport[3]};
   std::copy(request.frameViewport, request.frameViewport + 4, m.viewport);
   std::copy(plan.fields.maxUV, plan.fields.maxUV + 2, m.maxUV);
+  std::copy(plan.fields.inputRect, plan.fields.inputRect + 4, m.inputRect);
   m.texelY = plan.fields.texelY;
   m.beatClock = plan.clock.UpdateBeatClock();
   m.setInertiaPre = traits.genericInertia;

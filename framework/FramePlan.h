@@ -96,6 +96,7 @@ struct StabilisePlan {
   float amin = -1.0f;
   float warm = -1.0f;
   FrameSize size;                 // 0x0 when the stage does not run
+  float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // the picture's texel centres in the input
 };
 
 // Compares the two newest stabilised frames into the motion history.
@@ -111,6 +112,9 @@ struct HistoryPlan {
 struct FieldPlan {
   bool run = false;
   float maxUV[2] = {1.0f, 1.0f};
+  // The picture's texel centres in the frame's source (the input, or its stabilised
+  // copy), for every pass that reads the source.
+  float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
   float texelY = 0.0f;
   float maskMode = 0.0f;
   float lumaKey = 0.0f;
@@ -121,6 +125,7 @@ struct FieldPlan {
 struct MotionPlan {
   bool run = false;
   float maxUV[2] = {1.0f, 1.0f};
+  float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // the fields' (FieldPlan)
   float texelY = 0.0f;
   float sens = 0.0f;
   float decay = 0.0f;
@@ -144,6 +149,7 @@ struct MainPlan {
   bool offscreen = false;
   int viewport[4] = {0, 0, 0, 0};  // the host's, when it draws straight to the host
   float maxUV[2] = {1.0f, 1.0f};
+  float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // the fields' (FieldPlan)
   float texelY = 0.0f;
   float beatClock = 0.0f;
   bool setInertiaPre = false;     // only a program with the generic inertia has fxInertiaPre

@@ -63,6 +63,16 @@ FrameSize FitPixelCount(FrameSize size, double maxPixels, int minSide) {
   return fitted;
 }
 
+void PictureRect(const float maxUV[2], FrameSize texture, float out[4]) {
+  const float halfU = 0.5f / static_cast<float>(std::max(1, texture.width));
+  const float halfV = 0.5f / static_cast<float>(std::max(1, texture.height));
+  out[0] = halfU;
+  out[1] = halfV;
+  // A picture one texel wide has its one centre on both sides.
+  out[2] = std::max(halfU, maxUV[0] - halfU);
+  out[3] = std::max(halfV, maxUV[1] - halfV);
+}
+
 void MaxUV(uint32_t width, uint32_t height, uint32_t hardwareWidth, uint32_t hardwareHeight, float out[2]) {
   out[0] = hardwareWidth == 0 ? 1.0f : static_cast<float>(width) / static_cast<float>(hardwareWidth);
   out[1] = hardwareHeight == 0 ? 1.0f : static_cast<float>(height) / static_cast<float>(hardwareHeight);

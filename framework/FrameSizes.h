@@ -70,4 +70,9 @@ FrameSize FitPixelCount(FrameSize size, double maxPixels, int minSide);
 // record) counts as the visible size, so nothing divides by zero.
 void MaxUV(uint32_t width, uint32_t height, uint32_t hardwareWidth, uint32_t hardwareHeight, float out[2]);
 
+// The centres of the picture's outermost texels in a texture of the given size whose
+// picture covers maxUV of it: (min u, min v, max u, max v), half a texel in from the
+// picture's edges. A read clamped to it blends no texel outside the picture.
+void PictureRect(const float maxUV[2], FrameSize texture, float out[4]);
+
 }  // namespace vex

@@ -130,21 +130,32 @@ FrameTimer::FrameTimer(FrameTimerEnv env) : env_(std::move(env)) {
   if (!env_.shared) env_.shared = system.shared;
 }
 
-void FrameTimer::PollSwitch(double now) {
+void FrameTimer::PollSwitch(double now, bool* on, std::string* folder) {
   FrameTimerSwitch& s = *env_.shared;
-  if (!(now >= s.nextCheck || s.nextCheck > now + kStaleCheck)) return;
-  s.nextCheck = now + kCheckInterval;
-  s.on = env_.getenv("FX_PERF") != nullptr;
-  s.folder.clear();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!(now >= s.nextCheck || s.nextCheck > now + kStaleCheck)) {
+      *on = s.on;
+      *folder = s.folder;
+      return;
+    }
+    // Claimed by this thread; the others keep the last answer until it is written.
+    s.nextCheck = now + kCheckInterval;
+  }
+  bool found = env_.getenv("FX_PERF") != nullptr;
+  std::string where;
   const std::vector<std::string>& folders = env_.userFolders();
-  for (const std::string& folder : folders) {
-    if (FileExists(folder + "perf_on")) {
-      s.on = true;
-      s.folder = folder;
+  for (const std::string& candidate : folders) {
+    if (FileExists(candidate + "perf_on")) {
+      found = true;
+      where = candidate;
       break;
     }
   }
-  if (s.on && s.folder.empty() && !folders.empty()) s.folder = folders.front();
+  if (found && where.empty() && !folders.empty()) where = folders.front();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.on = *on = found;
+  s.folder = *folder = where;
 }
 
 void FrameTimer::ResetWindow(double now) {
@@ -158,9 +169,9 @@ void FrameTimer::FrameStart() {
   const double now = env_.monotonicSeconds();
   if (now >= nextCheck_) {
     nextCheck_ = now + kCheckInterval;
-    PollSwitch(now);
-    reportFolder_ = env_.shared->folder;
-    if (!env_.shared->on) {
+    bool on = false;
+    PollSwitch(now, &on, &reportFolder_);
+    if (!on) {
       timingOn_ = false;
       return;
     }

@@ -6,14 +6,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace vex {
 
 // The switch state every instance shares: at most one look at the environment
-// and the marker files per 3 seconds for the whole process.
+// and the marker files per 3 seconds for the whole process. Instances may render on
+// several threads: the mutex guards the fields and is never held during the look
+// itself, so a frame never waits for another thread's file system access.
 struct FrameTimerSwitch {
+  std::mutex mutex;
   double nextCheck = 0.0;
   bool on = false;
   std::string folder;
@@ -64,7 +68,8 @@ class FrameTimer {
   const std::string& reportFolder() const { return reportFolder_; }
 
  private:
-  void PollSwitch(double now);
+  // The shared switch as this frame sees it, looked at again when it is due.
+  void PollSwitch(double now, bool* on, std::string* folder);
   void ReadFinishedPairs();
   void WriteReport(double now, int frameWidth, int frameHeight, float renderScale);
   void ResetWindow(double now);

@@ -23,6 +23,7 @@ void RunMainPass(const MainPlan& p, const MainPassIO& io, const ffglkit::FullScr
   }
 
   io.program.Set("maxUV", p.maxUV[0], p.maxUV[1]);
+  io.program.Set("inputRect", p.inputRect[0], p.inputRect[1], p.inputRect[2], p.inputRect[3]);
   io.program.Set("fieldTexel", kFieldTexelX, p.texelY);
   io.program.Set("beatClock", p.beatClock);
   if (p.setInertiaPre) io.program.Set("fxInertiaPre", p.inertiaPre);

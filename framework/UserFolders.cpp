@@ -137,17 +137,17 @@ std::vector<std::string> UserFolderList(const std::string& documentsFolder, cons
 }
 
 const std::vector<std::string>& UserFolders() {
-  static std::vector<std::string> list;
-  if (!list.empty()) return list;
-  const EnvLookup env = [](const char* name) -> const char* { return std::getenv(name); };
+  // Built once, under the runtime's guard for local statics: instances on several
+  // render threads may ask first at the same time.
+  static const std::vector<std::string> list = [] {
+    const EnvLookup env = [](const char* name) -> const char* { return std::getenv(name); };
 #ifdef _WIN32
-  static const std::string documents = ShellDocumentsFolder();
-  list = UserFolderList(documents, env, std::string());
+    return UserFolderList(ShellDocumentsFolder(), env, std::string());
 #else
-  static const std::string home = ProcessHome();
-  static const std::string documents = XdgDocumentsFolder(env, home);
-  list = UserFolderList(documents, env, home);
+    const std::string home = ProcessHome();
+    return UserFolderList(XdgDocumentsFolder(env, home), env, home);
 #endif
+  }();
   return list;
 }
 

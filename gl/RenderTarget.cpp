@@ -86,6 +86,10 @@ bool RenderTarget::Create(uint32_t width, uint32_t height, GLenum internalFormat
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
     status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    // A new texture holds whatever the driver hands out: on real GPUs, recycled video
+    // memory (an earlier clip's pixels). Several passes read their previous frame
+    // before they first write it, so every target starts as transparent black.
+    if (status == GL_FRAMEBUFFER_COMPLETE) ClearBound();
   }
 
   if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -93,6 +97,18 @@ bool RenderTarget::Create(uint32_t width, uint32_t height, GLenum internalFormat
     return false;
   }
   return true;
+}
+
+void RenderTarget::ClearBound() const {
+  glViewport(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
+  if (format_ == GL_RGBA32UI) {
+    // An integer target takes an integer clear value.
+    const GLuint zero[4] = {0, 0, 0, 0};
+    glClearBufferuiv(GL_COLOR, 0, zero);
+    return;
+  }
+  const GLfloat zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  glClearBufferfv(GL_COLOR, 0, zero);
 }
 
 RenderTarget::~RenderTarget() { VEX_ASSERT_RELEASED(fbo_ == 0 && texture_ == 0); }
@@ -126,13 +142,8 @@ void RenderTarget::Release() {
 void RenderTarget::Clear() {
   if (!Exists()) return;
   const ffglkit::ScopedTargetState backup;
-  GLfloat prevClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  glGetFloatv(GL_COLOR_CLEAR_VALUE, prevClear);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
-  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glClearColor(prevClear[0], prevClear[1], prevClear[2], prevClear[3]);
+  ClearBound();
 }
 
 }  // namespace vex

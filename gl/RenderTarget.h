@@ -28,10 +28,14 @@ class RenderTarget {
   uint32_t Width() const { return width_; }
   uint32_t Height() const { return height_; }
   GLenum Format() const { return format_; }
-  // Clears to (0,0,0,0) with viewport (0,0,width,height); restores bindings and viewport.
+  // Clears to (0,0,0,0); restores bindings and viewport. A new target starts cleared.
   void Clear();
 
  private:
+  // Clears the target's framebuffer, which must be bound for drawing; the clear
+  // colour stays as it was.
+  void ClearBound() const;
+
   uint32_t width_ = 0;
   uint32_t height_ = 0;
   GLenum format_ = 0;

@@ -8,7 +8,7 @@ namespace vexhost {
 
 EglContext::~EglContext() { Destroy(); }
 
-bool EglContext::Create(std::string* error) {
+bool EglContext::Create(std::string* error, const EglContext* shareWith) {
   auto fail = [&](const char* why) {
     if (error) *error = why;
     Destroy();
@@ -32,7 +32,8 @@ bool EglContext::Create(std::string* error) {
   const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 1,
                                    EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                    EGL_NONE};
-  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+  EGLContext share = shareWith && shareWith->context_ ? static_cast<EGLContext>(shareWith->context_) : EGL_NO_CONTEXT;
+  EGLContext context = eglCreateContext(display, config, share, contextAttribs);
   if (context == EGL_NO_CONTEXT) return fail("cannot create an OpenGL 4.1 core context");
   context_ = context;
   if (!MakeCurrent()) return fail("eglMakeCurrent failed");
@@ -43,6 +44,11 @@ bool EglContext::MakeCurrent() {
   if (!context_) return false;
   return eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE,
                         static_cast<EGLContext>(context_)) == EGL_TRUE;
+}
+
+void EglContext::ReleaseCurrent() {
+  EGLDisplay display = eglGetCurrentDisplay();
+  if (display != EGL_NO_DISPLAY) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
 void EglContext::Destroy() {

@@ -13,9 +13,12 @@ class EglContext {
   EglContext(const EglContext&) = delete;
   EglContext& operator=(const EglContext&) = delete;
 
-  // Creates the context and makes it current; on failure says why.
-  bool Create(std::string* error);
+  // Creates the context and makes it current; on failure says why. With `shareWith`,
+  // the new context shares that one's textures, buffers and programs.
+  bool Create(std::string* error, const EglContext* shareWith = nullptr);
   bool MakeCurrent();
+  // Leaves the calling thread with no current context, so another thread can take this one.
+  static void ReleaseCurrent();
   void Destroy();
   bool IsValid() const { return context_ != nullptr; }
   void* Handle() const { return context_; }

@@ -4,9 +4,10 @@
 // the wrapper main that runs after it.
 //
 // Positions handed to these functions are frame positions: 0..1 over the visible
-// image, (0, 0) at the bottom-left. Every accessor clamps its position to 0..1, so
-// reads beyond the frame repeat the frame's edge instead of picking up the unused
-// margin of a larger hardware texture.
+// image, (0, 0) at the bottom-left. Every accessor keeps its read inside the
+// picture's own texels, so reads beyond the frame repeat the frame's edge instead of
+// picking up the unused margin of a larger hardware texture (which a host may fill
+// with an earlier, larger clip).
 
 #define PI 3.14159265359
 #define TAU 6.28318530718
@@ -14,6 +15,7 @@
 // Set by the frame pipeline for every draw of the main program. The samplers'
 // texture units are listed in one table, framework/MainPassUnits.h.
 uniform vec2 maxUV;              // visible part of the input texture
+uniform vec4 inputRect;          // its texels' centres: min uv (xy), max uv (zw), half a texel in
 uniform sampler2D maskField;     // r mask, g soft blur, b wide blur, a luma
 uniform vec2 fieldTexel;         // one mask-field texel, (1/480, 1/field height)
 uniform float beatClock;         // host bars elapsed, fractional
@@ -25,13 +27,13 @@ float luma(vec3 c) { return dot(c, kLuma); }  // kLuma: library/formulas.glsl
 // ---- input picture
 
 // The input as stored: premultiplied.
-vec4 srcPM(vec2 p) { return texture(inputTexture, clamp(p, 0.0, 1.0) * maxUV); }
+vec4 srcPM(vec2 p) { return texture(inputTexture, clamp(p * maxUV, inputRect.xy, inputRect.zw)); }
 
 // The same read at the input's first level, for reads that only some pixels take
 // (inside a branch or a loop with a per-pixel count), where implicit derivatives
 // are undefined. The input has that one level (the host's frame, or the
 // stabilised copy), so both reads give the same value.
-vec4 srcPMLod(vec2 p) { return textureLod(inputTexture, clamp(p, 0.0, 1.0) * maxUV, 0.0); }
+vec4 srcPMLod(vec2 p) { return textureLod(inputTexture, clamp(p * maxUV, inputRect.xy, inputRect.zw), 0.0); }
 
 // Straight colour; a transparent texel has no colour to recover, so it is black.
 vec3 straightRGB(vec4 c) { return c.a > 1e-4 ? c.rgb / c.a : vec3(0.0); }

@@ -4,13 +4,17 @@
 // the change, so real movement passes at once. Colour is never smoothed.
 uniform sampler2D inputTexture;  // this frame, premultiplied
 uniform sampler2D prevTex;       // previous stabilised frame, premultiplied
+uniform vec4 inputRect;          // the picture's texel centres in the input: min uv (xy), max uv (zw)
 uniform float amin;              // 1 - smoothing factor
 uniform float warm;              // 0 while prevTex holds nothing trustworthy
 in vec2 uv;
 out vec4 fragColor;
 
 void main() {
-  vec4 c = texture(inputTexture, uv);
+  // The stabilised copy spans the whole hardware texture, but only the picture is
+  // read: the unused margin repeats the picture's edge instead of whatever a host
+  // left there.
+  vec4 c = texture(inputTexture, clamp(uv, inputRect.xy, inputRect.zw));
   vec4 p = texture(prevTex, uv);
   float k = clamp(amin + smoothstep(0.1, 0.45, abs(c.a - p.a)), 0.0, 1.0);
   float a = warm > 0.5 ? mix(p.a, c.a, k) : c.a;

@@ -5,6 +5,7 @@
 // g and b are left at 0 for the blur passes to fill.
 uniform sampler2D inputTexture;
 uniform vec2 maxUV;       // visible part of the input texture
+uniform vec4 inputRect;   // its texels' centres: min uv (xy), max uv (zw)
 uniform vec2 fieldTexel;  // one field texel in uv
 uniform float maskMode;   // 0 alpha, 1 luma key, 2 everything
 uniform float lumaKey;    // luma threshold of the luma key
@@ -18,9 +19,9 @@ void main() {
   float lumaSum = 0.0;
   for (int t = 0; t < 4; ++t) {
     vec2 p = uv + vec2((t & 1) == 0 ? -o.x : o.x, t < 2 ? -o.y : o.y);
-    // The clamp keeps every tap inside the picture, never in the unused margin of
-    // a hardware texture that is larger than the image.
-    vec4 c = texture(inputTexture, clamp(p, 0.0, 1.0) * maxUV);
+    // The clamp keeps every tap, and every texel its filter blends, inside the
+    // picture, never in the unused margin of a hardware texture larger than the image.
+    vec4 c = texture(inputTexture, clamp(p * maxUV, inputRect.xy, inputRect.zw));
     vec3 s = c.a > 1e-4 ? c.rgb / c.a : vec3(0.0);
     float y = dot(s, kLuma);
     float mm;

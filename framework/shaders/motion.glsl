@@ -5,6 +5,7 @@
 uniform sampler2D inputTexture;  // pipeline input, premultiplied
 uniform sampler2D prevTex;       // previous motion field
 uniform vec2 maxUV;
+uniform vec4 inputRect;  // the picture's texel centres in the input: min uv (xy), max uv (zw)
 uniform vec2 fieldTexel;
 uniform float sens;   // 0 .. 1 sensitivity
 uniform float decay;  // part of the trail that survives this frame
@@ -17,10 +18,10 @@ void main() {
   // performer entering an empty area registers as motion.
   vec2 o = fieldTexel * 0.25;
   float lc = 0.0;
-  lc += dot(texture(inputTexture, clamp(uv + vec2(-o.x, -o.y), 0.0, 1.0) * maxUV).rgb, kLuma);
-  lc += dot(texture(inputTexture, clamp(uv + vec2(o.x, -o.y), 0.0, 1.0) * maxUV).rgb, kLuma);
-  lc += dot(texture(inputTexture, clamp(uv + vec2(-o.x, o.y), 0.0, 1.0) * maxUV).rgb, kLuma);
-  lc += dot(texture(inputTexture, clamp(uv + vec2(o.x, o.y), 0.0, 1.0) * maxUV).rgb, kLuma);
+  lc += dot(texture(inputTexture, clamp((uv + vec2(-o.x, -o.y)) * maxUV, inputRect.xy, inputRect.zw)).rgb, kLuma);
+  lc += dot(texture(inputTexture, clamp((uv + vec2(o.x, -o.y)) * maxUV, inputRect.xy, inputRect.zw)).rgb, kLuma);
+  lc += dot(texture(inputTexture, clamp((uv + vec2(-o.x, o.y)) * maxUV, inputRect.xy, inputRect.zw)).rgb, kLuma);
+  lc += dot(texture(inputTexture, clamp((uv + vec2(o.x, o.y)) * maxUV, inputRect.xy, inputRect.zw)).rgb, kLuma);
   lc *= 0.25;
 
   vec4 p = texture(prevTex, uv);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,16 @@ namespace e2e {
 
 using vextest::KeyedEllipse;
 
+// The module under test: the one built beside the tests, or another build of it named
+// by VEX_PLUGIN_UNDER_TEST (to run today's tests against an earlier build).
+inline const char* PluginPath() {
+  const char* other = std::getenv("VEX_PLUGIN_UNDER_TEST");
+  return other && *other ? other : VEX_PLUGIN_PATH;
+}
+
 // Whether the module is still mapped into this process; asks without loading it.
 inline bool ModuleResident() {
-  void* handle = dlopen(VEX_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD);
+  void* handle = dlopen(PluginPath(), RTLD_NOW | RTLD_NOLOAD);
   if (handle) dlclose(handle);
   return handle != nullptr;
 }
@@ -35,7 +43,7 @@ class ModuleFixture : public vextest::GLTest {
     vextest::GLTest::SetUp();
     if (HasFatalFailure()) return;
     std::string error;
-    ASSERT_TRUE(loader_.Load(VEX_PLUGIN_PATH, &error)) << error;
+    ASSERT_TRUE(loader_.Load(PluginPath(), &error)) << error;
     ASSERT_TRUE(host_.Create(width_, height_));
   }
 

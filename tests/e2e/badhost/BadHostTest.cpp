@@ -135,6 +135,27 @@ class BadHostTest : public e2e::ModuleFixture {
     EXPECT_EQ(objects_.Missing(), "") << "lost in the host's context";
   }
 
+  Answer InstantiateAt(uint32_t width, uint32_t height) {
+    BindHost();
+    const FFGLViewportStruct vp{0, 0, width, height};
+    const FFMixed made = loader_.CallPtr(FF_INSTANTIATE_GL, &vp, nullptr);
+    const Answer a = AsPointer(made);
+    if (a == Answer::kOther) Drop(made.PointerValue);
+    return a;
+  }
+
+  // One frame of a fresh instance with this input record, as the host's framebuffer holds it.
+  std::vector<uint8_t> PictureOf(FFGLTextureStruct record) {
+    FFInstanceID id = Make(kW, kH);
+    BindHost();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const bool ok = AsCode(Frame(id, &record)) == Answer::kSuccess;
+    std::vector<uint8_t> picture = ok ? host_.ReadRGBA8() : std::vector<uint8_t>();
+    Drop(id);
+    return picture;
+  }
+
   GLuint input_ = 0;
   FFGLTextureStruct record_{};
   e2e::HostObjects objects_;
@@ -161,6 +182,12 @@ double LargestTexturePixels(GLuint maxName = 4096) {
   }
   while (glGetError() != GL_NO_ERROR) {
   }
+  return largest;
+}
+
+int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  int largest = a.size() == b.size() ? 0 : 255;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) largest = std::max(largest, std::abs(a[i] - b[i]));
   return largest;
 }
 
@@ -248,19 +275,22 @@ TEST_F(BadHostTest, EveryRowAnswersAsStatedAndLeavesTheHostIntact) {
        [&] { return AsPointer(loader_.CallPtr(FF_INSTANTIATE_GL, nullptr, nullptr)); }},
 
       // Inputs the frame cannot use.
-      {"0 inputs", Answer::kFail, [&] {
+      {"0 inputs", Answer::kFail,
+       [&] {
          FFInstanceID id = Make(kW, kH);
          const Answer a = AsCode(BoundFrame(id, input, 0));
          Drop(id);
          return a;
        }},
-      {"null inputs array", Answer::kFail, [&] {
+      {"null inputs array", Answer::kFail,
+       [&] {
          FFInstanceID id = Make(kW, kH);
          const Answer a = AsCode(BoundFrame(id, nullptr));
          Drop(id);
          return a;
        }},
-      {"null texture entry", Answer::kFail, [&] {
+      {"null texture entry", Answer::kFail,
+       [&] {
          FFInstanceID id = Make(kW, kH);
          BindHost();
          FFGLTextureStruct* records[1] = {nullptr};
@@ -275,14 +305,33 @@ TEST_F(BadHostTest, EveryRowAnswersAsStatedAndLeavesTheHostIntact) {
       {"texture handle from another context", Answer::kFail,
        frameWith([=](FFGLTextureStruct& r) { r = foreignRecord; })},
       {"texture handle that names nothing", Answer::kFail, frameWith([](FFGLTextureStruct& r) { r.Handle = 987654; })},
+      {"an error the host left pending stays pending", Answer::kFail,
+       [&] {
+         FFInstanceID id = Make(kW, kH);
+         FFGLTextureStruct wrongTarget = record_;
+         wrongTarget.Handle = texture3D;
+         BindHost();
+         glBindTexture(GL_TEXTURE_2D, texture3D);  // the host's own mistake: GL_INVALID_OPERATION
+         const Answer a = AsCode(Frame(id, &wrongTarget));
+         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION)) << "the host's error was taken";
+         glBindTexture(GL_TEXTURE_2D, 0);
+         glBindTexture(GL_TEXTURE_2D, texture3D);
+         EXPECT_EQ(AsCode(Frame(id, input)), Answer::kSuccess);
+         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION)) << "the host's error was taken";
+         Drop(id);
+         return a;
+       }},
 
-      // Viewports: all of these render.
-      {"viewport 0x0", Answer::kSuccess, frameAt(0, 0)},
+      // Viewports: an instance of no pixels is refused; every other size renders.
+      {"instantiate at 0x0", Answer::kFailPointer, [&] { return InstantiateAt(0, 0); }},
+      {"instantiate at 64x0", Answer::kFailPointer, [&] { return InstantiateAt(kW, 0); }},
+      {"instantiate at 0x36", Answer::kFailPointer, [&] { return InstantiateAt(0, kH); }},
       {"viewport 1x1", Answer::kSuccess, frameAt(1, 1)},
       {"viewport 16384x16384", Answer::kSuccess, frameAt(16384, 16384)},
       {"portrait strip 16x2048", Answer::kSuccess, frameAt(16, 2048)},
       {"pillar 1x4000", Answer::kSuccess, frameAt(1, 4000)},
-      {"portrait 32x2048 at 50% scale with debris", Answer::kSuccess, [&] {
+      {"portrait 32x2048 at 50% scale with debris", Answer::kSuccess,
+       [&] {
          FFInstanceID id = Make(32, 2048);
          SetParamOf(id, "Render_Scale", 3.0f);
          SetParamOf(id, "Material", 1.0f);
@@ -290,7 +339,8 @@ TEST_F(BadHostTest, EveryRowAnswersAsStatedAndLeavesTheHostIntact) {
          Drop(id);
          return a;
        }},
-      {"resize to 0x0 between frames", Answer::kSuccess, [&] {
+      {"resize to 0x0 between frames", Answer::kSuccess,
+       [&] {
          FFInstanceID id = Make(kW, kH);
          BoundFrame(id, input);
          const FFGLViewportStruct zero{0, 0, 0, 0};
@@ -300,15 +350,30 @@ TEST_F(BadHostTest, EveryRowAnswersAsStatedAndLeavesTheHostIntact) {
          return a;
        }},
 
-      // Input records that claim sizes the texture does not have.
+      // Input records that claim sizes the texture does not have: the texture's own
+      // size wins, and a picture of no pixels fails the frame.
+      {"picture 0x0", Answer::kFail, frameWith([](FFGLTextureStruct& r) { r.Width = r.Height = 0; })},
+      {"picture 0 wide", Answer::kFail, frameWith([](FFGLTextureStruct& r) { r.Width = 0; })},
+      {"picture 0 high", Answer::kFail, frameWith([](FFGLTextureStruct& r) { r.Height = 0; })},
+      {"hardware 4096x4096 claimed for a 64x36 texture draws the picture", Answer::kSuccess,
+       [&] {
+         const std::vector<uint8_t> right = PictureOf(record_);
+         FFGLTextureStruct claimed = record_;
+         claimed.HardwareWidth = claimed.HardwareHeight = 4096;
+         const std::vector<uint8_t> wrong = PictureOf(claimed);
+         EXPECT_LE(LargestDifference(right, wrong), 1) << "the record's claim changed the picture";
+         return wrong.empty() ? Answer::kFail : Answer::kSuccess;
+       }},
       {"image width above the hardware width", Answer::kSuccess,
        frameWith([](FFGLTextureStruct& r) { r.Width = 4 * r.HardwareWidth; })},
-      {"hardware size 0x0", Answer::kSuccess, frameWith([](FFGLTextureStruct& r) { r.HardwareWidth = r.HardwareHeight = 0; })},
+      {"hardware size 0x0", Answer::kSuccess,
+       frameWith([](FFGLTextureStruct& r) { r.HardwareWidth = r.HardwareHeight = 0; })},
       {"hardware size beyond GL's limit", Answer::kSuccess, frameWith([=](FFGLTextureStruct& r) {
          r.HardwareWidth = static_cast<uint32_t>(maxTexture) + 1;
          r.HardwareHeight = 0x7FFFFFFFu;
        })},
-      {"hardware size 16384x16384 stays within the budget", Answer::kSuccess, [&] {
+      {"hardware size 16384x16384 stays within the budget", Answer::kSuccess,
+       [&] {
          FFInstanceID id = Make(kW, kH);
          SetParamOf(id, "Motion_Mode", 1.0f);  // stabilisation and history both run
          FFGLTextureStruct huge = *input;
@@ -321,7 +386,8 @@ TEST_F(BadHostTest, EveryRowAnswersAsStatedAndLeavesTheHostIntact) {
        }},
 
       // Codes and indexes that do not exist, and values that are not numbers.
-      {"unknown codes", Answer::kFail, [&] {
+      {"unknown codes", Answer::kFail,
+       [&] {
          FFInstanceID id = Make(kW, kH);
          Answer a = Answer::kFail;
          for (uint32_t code : {1u, 3u, 11u, 12u, 14u, 24u, 30u, 52u, 53u, 99u, 0xFFFFFFFFu})
@@ -330,7 +396,8 @@ TEST_F(BadHostTest, EveryRowAnswersAsStatedAndLeavesTheHostIntact) {
          Drop(id);
          return a;
        }},
-      {"parameter index 999", Answer::kFail, [&] {
+      {"parameter index 999", Answer::kFail,
+       [&] {
          FFInstanceID id = Make(kW, kH);
          Answer a = Answer::kFail;
          for (uint32_t code : {FF_GET_PARAMETER_DEFAULT, FF_GET_PARAMETER, FF_GET_PARAMETER_TYPE,
@@ -340,7 +407,8 @@ TEST_F(BadHostTest, EveryRowAnswersAsStatedAndLeavesTheHostIntact) {
            if (AsPointer(loader_.CallInt(code, 999, id)) != Answer::kNullPointer) a = Answer::kOther;
          if (loader_.SetParameter(id, 999, 0.5f)) a = Answer::kOther;
          GetListElementStruct pair{999, 0};
-         if (AsPointer(loader_.CallPtr(FF_GET_PARAM_ELEMENT_NAME, &pair, id)) != Answer::kNullPointer) a = Answer::kOther;
+         if (AsPointer(loader_.CallPtr(FF_GET_PARAM_ELEMENT_NAME, &pair, id)) != Answer::kNullPointer)
+           a = Answer::kOther;
          Drop(id);
          return a;
        }},
@@ -365,18 +433,21 @@ TEST_F(BadHostTest, EveryRowAnswersAsStatedAndLeavesTheHostIntact) {
        }},
 
       // Calls in the wrong order.
-      {"process before instantiate", Answer::kFail, [&] {
+      {"process before instantiate", Answer::kFail,
+       [&] {
          Answer a = AsCode(BoundFrame(nullptr, input));
          if (AsCode(BoundFrame(reinterpret_cast<FFInstanceID>(uintptr_t{0x1234560}), input)) != a) a = Answer::kOther;
          return a;
        }},
-      {"double de-instantiate", Answer::kFail, [&] {
+      {"double de-instantiate", Answer::kFail,
+       [&] {
          FFInstanceID id = Make(kW, kH);
          Drop(id);
          BindHost();
          return AsCode(loader_.CallInt(FF_DEINSTANTIATE_GL, 0, id));
        }},
-      {"frame after de-initialise, then de-instantiate", Answer::kSuccess, [&] {
+      {"frame after de-initialise, then de-instantiate", Answer::kSuccess,
+       [&] {
          FFInstanceID id = Make(kW, kH);
          EXPECT_EQ(loader_.CallInt(FF_DEINITIALISE, 0, nullptr).UIntValue, FF_SUCCESS);
          EXPECT_EQ(AsCode(BoundFrame(id, input)), Answer::kSuccess);
@@ -385,7 +456,8 @@ TEST_F(BadHostTest, EveryRowAnswersAsStatedAndLeavesTheHostIntact) {
        }},
 
       // Another context current: the instance's names mean the host's objects there.
-      {"process from a foreign context", Answer::kFail, [&] {
+      {"process from a foreign context", Answer::kFail,
+       [&] {
          FFInstanceID id = Make(kW, kH);
          ForeignContext();
          FFGLTextureStruct* records[1] = {input};
@@ -396,7 +468,8 @@ TEST_F(BadHostTest, EveryRowAnswersAsStatedAndLeavesTheHostIntact) {
          Drop(id);
          return a;
        }},
-      {"de-instantiate from a foreign context", Answer::kSuccess, [&] {
+      {"de-instantiate from a foreign context", Answer::kSuccess,
+       [&] {
          OwnContext();
          const vextest::GLObjectCounts before = vextest::CountLiveObjects();
          FFInstanceID id = Make(kW, kH);

@@ -103,10 +103,12 @@ class ComposedProgram {
     if (tex) glDeleteTextures(1, &tex);
     tex = MakeTextureFloat(image.width, image.height, image.rgba);
     if (unit == kMaskUnit) SetVec2("fieldTexel", 1.0f / image.width, 1.0f / image.height);
+    if (unit == kInputUnit) inputSize_ = {image.width, image.height};
   }
 
   // Draws into a width x height RGBA32F target and returns its pixels. resolution is
-  // the target size unless set explicitly; maxUV is (1, 1) unless set.
+  // the target size unless set explicitly; maxUV is (1, 1) unless set; inputRect is
+  // the centres of the picture's outermost texels in the input, as the pipeline sets it.
   Image Draw(int width, int height) {
     Target target;
     Image out;
@@ -119,6 +121,10 @@ class ComposedProgram {
     glUseProgram(program_);
     Uniform2("resolution", static_cast<float>(width), static_cast<float>(height));
     Uniform2("maxUV", 1.0f, 1.0f);
+    const auto maxUV = floats_.count("maxUV") ? floats_["maxUV"] : Vec4{1.0f, 1.0f, 0.0f, 0.0f};
+    const float halfU = 0.5f / inputSize_.first, halfV = 0.5f / inputSize_.second;
+    glUniform4f(glGetUniformLocation(program_, "inputRect"), halfU, halfV, std::max(halfU, maxUV[0] - halfU),
+                std::max(halfV, maxUV[1] - halfV));
     Uniform1("time", 0.0f);
     for (const auto& p : params_) Uniform1(p.first.c_str(), p.second);
     for (const auto& f : floats_) {
@@ -178,6 +184,7 @@ class ComposedProgram {
   std::map<std::string, int> floatSizes_;
   std::map<std::string, int> ints_;
   std::map<int, GLuint> textures_;
+  std::pair<int, int> inputSize_{1, 1};
 };
 
 // The effect text of a case-table probe: A and B are the case's inputs, uv the

@@ -184,8 +184,8 @@ TEST_F(FieldAccessTest, SrcPMReadsOnlyTheVisiblePartOfALargerTexture) {
   EXPECT_NEAR(got[0][0], 0.25f, 1e-5f) << "inside";
   EXPECT_NEAR(got[2][0], got[1][0], 1e-5f) << "beyond the right edge reads the edge";
   EXPECT_NEAR(got[3][0], got[4][0], 1e-5f) << "beyond the top edge reads the edge";
-  EXPECT_LT(got[2][0], 0.9f) << "never the margin alone";
-  EXPECT_LT(got[3][0], 0.9f) << "never the margin alone";
+  // Not even the filter blends a texel of the margin in.
+  for (int i : {1, 2, 3, 4}) EXPECT_NEAR(got[i][0], 0.25f, 1e-5f) << "case " << i << " reaches the margin";
 }
 
 TEST_F(FieldAccessTest, PhysicsHelpersInPSpaceScaleByAspectAndInertia) {

@@ -14,6 +14,7 @@ class MotionPassTest : public PassTest {
     Target& out = NewTarget(kFieldW, kFieldH, GL_RGBA16F);
     Run(Program(vex::glsl::motion), out, {{"inputTexture", input}, {"prevTex", prev}},
         {{"maxUV", {1.0f, 1.0f}},
+         {"inputRect", InputRect(kInW, kInH)},
          {"fieldTexel", {1.0f / kFieldW, 1.0f / kFieldH}},
          {"sens", {sens}},
          {"decay", {decay}},

@@ -31,7 +31,7 @@ struct PassInput {
   GLuint texture;
 };
 
-// A float uniform of one or two components.
+// A float uniform of one, two or four components.
 struct PassUniform {
   const char* name;
   std::vector<float> value;
@@ -40,6 +40,13 @@ struct PassUniform {
 inline float Smoothstep(float e0, float e1, float x) {
   float t = std::fmin(std::fmax((x - e0) / (e1 - e0), 0.0f), 1.0f);
   return t * t * (3.0f - 2.0f * t);
+}
+
+// The centres of the outermost texels of a picture covering maxUV of a
+// width x height texture: the inputRect the pipeline gives every pass that reads it.
+inline std::vector<float> InputRect(int width, int height, float maxU = 1.0f, float maxV = 1.0f) {
+  const float hu = 0.5f / width, hv = 0.5f / height;
+  return {hu, hv, std::fmax(hu, maxU - hu), std::fmax(hv, maxV - hv)};
 }
 
 inline float Luma(float r, float g, float b) { return 0.299f * r + 0.587f * g + 0.114f * b; }
@@ -190,6 +197,7 @@ class PassTest : public GLTest {
       EXPECT_NE(loc, -1) << "uniform " << u.name;
       if (u.value.size() == 1) glUniform1f(loc, u.value[0]);
       if (u.value.size() == 2) glUniform2f(loc, u.value[0], u.value[1]);
+      if (u.value.size() == 4) glUniform4f(loc, u.value[0], u.value[1], u.value[2], u.value[3]);
     }
     GLint prevFbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);

@@ -40,12 +40,16 @@ TEST_P(ProgramInterfaceTest, DeclaresExactlyThePipelineUniforms) {
 INSTANTIATE_TEST_SUITE_P(
     FrameworkPrograms, ProgramInterfaceTest,
     ::testing::Values(
-        ProgramCase{"maskField", vex::glsl::maskField, {"inputTexture", "maxUV", "fieldTexel", "maskMode", "lumaKey"}},
+        ProgramCase{"maskField",
+                    vex::glsl::maskField,
+                    {"inputTexture", "maxUV", "inputRect", "fieldTexel", "maskMode", "lumaKey"}},
         ProgramCase{"blur", vex::glsl::blur, {"src", "dir", "passIndex"}},
-        ProgramCase{"inputStabilize", vex::glsl::inputStabilize, {"inputTexture", "prevTex", "amin", "warm"}},
-        ProgramCase{"fieldStabilize", vex::glsl::fieldStabilize, {"curTex", "prevTex", "amin", "warm"}},
         ProgramCase{
-            "motion", vex::glsl::motion, {"inputTexture", "prevTex", "maxUV", "fieldTexel", "sens", "decay", "warm"}},
+            "inputStabilize", vex::glsl::inputStabilize, {"inputTexture", "prevTex", "inputRect", "amin", "warm"}},
+        ProgramCase{"fieldStabilize", vex::glsl::fieldStabilize, {"curTex", "prevTex", "amin", "warm"}},
+        ProgramCase{"motion",
+                    vex::glsl::motion,
+                    {"inputTexture", "prevTex", "maxUV", "inputRect", "fieldTexel", "sens", "decay", "warm"}},
         ProgramCase{"motionHistory",
                     vex::glsl::motionHistory,
                     {"curTex", "prevTex", "histTex", "texel", "thr", "decay", "warm"}},

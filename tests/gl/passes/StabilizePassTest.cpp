@@ -32,7 +32,7 @@ TEST_P(InputStabilizeTest, SmoothsCoverageAndKeepsColour) {
   GLuint prev = Texture8(kW, kH, uniform(c.prev));
   Target& out = NewTarget(kW, kH, GL_RGBA8);
   Run(Program(vex::glsl::inputStabilize), out, {{"inputTexture", cur}, {"prevTex", prev}},
-      {{"amin", {c.amin}}, {"warm", {c.warm}}});
+      {{"amin", {c.amin}}, {"warm", {c.warm}}, {"inputRect", InputRect(kW, kH)}});
   Rgba o = At8(out.ReadRGBA8(), kW, kW / 2, kH / 2);
   const float tol = 1.5f / 255;
   EXPECT_NEAR(o.r, c.expected.r, tol);

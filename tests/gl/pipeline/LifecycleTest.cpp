@@ -302,35 +302,34 @@ TEST_F(LifecycleTest, AnEffectWithoutTheMotionGroupOrGenericInertiaRunsWithoutTh
   EXPECT_EQ(vextest::CountLiveObjects(), before);
 }
 
-TEST_F(LifecycleTest, ABrokenInputRecordTooLargeToStabiliseFallsBackToTheHostTexture) {
+// A record may claim any hardware size; the texture's own size is the one a frame
+// works at, so a claim beyond what GL can hold changes nothing.
+TEST_F(LifecycleTest, AnInputRecordsHardwareClaimGivesWayToTheTexturesOwnSize) {
   vextest::Target& host = HostTarget(64, 36);
   const GLint vp[4] = {0, 0, 64, 36};
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  // The record claims a hardware width no target can have.
-  ffgl::FFGLTextureStruct broken = Input(64, 36, KeyedFigure(64, 36));
-  broken.HardwareWidth = static_cast<uint32_t>(maxSize) + 1;
   ffgl::FFGLTextureStruct good = Input(64, 36, KeyedFigure(64, 36));
-  auto fx = Instantiate<PassThroughProbe>(480, 16);
-  ASSERT_TRUE(fx);
-  fx->Set("Motion_Mode", 1.0f);
-  for (int frame = 0; frame < 2; ++frame) {
-    ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &broken), ffgl::FF_SUCCESS);
-    EXPECT_FALSE(fx->Last().stabilise.run);
-    EXPECT_FALSE(fx->Last().history.run);
-    EXPECT_EQ(fx->Last().source, vex::FrameSource::kInput);
-    EXPECT_FALSE(fx->State().stabilised.copy[0].Exists());
-    EXPECT_FALSE(fx->State().history.copy[0].Exists());
-    EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
+  ffgl::FFGLTextureStruct broken = good;
+  broken.HardwareWidth = static_cast<uint32_t>(maxSize) + 1;
+  std::vector<uint8_t> pictures[2];
+  for (int run = 0; run < 2; ++run) {
+    auto fx = Instantiate<PassThroughProbe>(480, 16);
+    ASSERT_TRUE(fx);
+    fx->Set("Motion_Mode", 1.0f);
+    for (int frame = 0; frame < 2; ++frame) {
+      fx->SetTime(frame / 30.0);
+      ASSERT_EQ(RunFrame(*fx, host.fbo, vp, run == 0 ? &good : &broken), ffgl::FF_SUCCESS);
+      EXPECT_TRUE(fx->Last().stabilise.run);
+      EXPECT_TRUE(fx->Last().history.run);
+      EXPECT_EQ(fx->Last().stabilise.size, (vex::FrameSize{64, 36}));
+      EXPECT_EQ(fx->Last().source, vex::FrameSource::kStabilised);
+      EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
+    }
+    pictures[run] = host.ReadRGBA8();
+    Deinstantiate(fx);
   }
-  // A sound record again: the stage starts over with a fresh warm-up.
-  ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &good), ffgl::FF_SUCCESS);
-  EXPECT_TRUE(fx->Last().stabilise.run);
-  EXPECT_TRUE(fx->Last().history.run);
-  EXPECT_EQ(fx->Last().stabilise.warm, 0.0f);
-  EXPECT_EQ(fx->Last().history.warm, 0.0f);
-  EXPECT_EQ(fx->Last().source, vex::FrameSource::kStabilised);
-  Deinstantiate(fx);
+  EXPECT_EQ(pictures[0], pictures[1]);
 }
 
 struct StateCase {

@@ -112,7 +112,7 @@ TEST(FrameClockStep, FromHostTimeClamped) {
 TEST(FrameClockStep, StartsAtOneSixtiethAndForgetsHostTime) {
   vex::FrameClock clock(kStart);
   EXPECT_FLOAT_EQ(clock.stepTime(), 1.0f / 60.0f);
-  EXPECT_LT(clock.lastHostTime(), 0.0);
+  EXPECT_FALSE(clock.hasLastHostTime());
 
   clock.SetHostTime(0.0);
   EXPECT_FLOAT_EQ(clock.UpdateStepTime(), 1.0f / 60.0f);
@@ -124,6 +124,24 @@ TEST(FrameClockStep, StartsAtOneSixtiethAndForgetsHostTime) {
   clock.SetHostTime(0.1);
   EXPECT_FLOAT_EQ(clock.UpdateStepTime(), 1.0f / 60.0f);
   clock.SetHostTime(0.15);
+  EXPECT_NEAR(clock.UpdateStepTime(), 0.05f, 1e-6f);
+}
+
+// A timeline with pre-roll sends times below zero; they step like any others.
+TEST(FrameClockStep, NegativeHostTimeStepsLikeAnyOther) {
+  vex::FrameClock clock(kStart);
+  double t = -2.0;
+  clock.SetHostTime(t);
+  EXPECT_FLOAT_EQ(clock.UpdateStepTime(), 1.0f / 60.0f) << "no previous time yet";
+  for (int frame = 1; frame <= 90; ++frame) {  // through zero at 30 fps
+    t += 1.0 / 30.0;
+    clock.SetHostTime(t);
+    EXPECT_NEAR(clock.UpdateStepTime(), 1.0f / 30.0f, 1e-6f) << "at host time " << t;
+  }
+  clock.ForgetHostTime();
+  clock.SetHostTime(-1.0);
+  EXPECT_FLOAT_EQ(clock.UpdateStepTime(), 1.0f / 60.0f) << "forgotten: nominal again";
+  clock.SetHostTime(-1.0 + 0.05);
   EXPECT_NEAR(clock.UpdateStepTime(), 0.05f, 1e-6f);
 }
 
@@ -198,11 +216,13 @@ TEST(DemoClockSwitch, ReadOncePerProcess) {
   EXPECT_EQ(vex::DemoClockEnabled(), first);
 }
 
-TEST(WallClock, IsTheSystemClockInNanoseconds) {
-  const int64_t a = vex::WallClockNs();
-  // After 2020-01-01 and before 2100-01-01.
-  EXPECT_GT(a, 1'577'836'800LL * 1'000'000'000LL);
-  EXPECT_LT(a, 4'102'444'800LL * 1'000'000'000LL);
+TEST(MonotonicClock, NeverGoesBackInNanoseconds) {
+  int64_t previous = vex::MonotonicNs();
+  for (int i = 0; i < 1000; ++i) {
+    const int64_t now = vex::MonotonicNs();
+    EXPECT_GE(now, previous);
+    previous = now;
+  }
 }
 
 }  // namespace

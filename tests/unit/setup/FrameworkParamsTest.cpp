@@ -42,7 +42,7 @@ TEST(FrameworkParams, AFreshInstanceReadsTheDeclaredDefaults) {
   EXPECT_EQ(read.renderScale, defaults.renderScale);
 }
 
-TEST(FrameworkParams, HostChangesReachTheNextReadAndMaterialRoundsToItsOption) {
+TEST(FrameworkParams, HostChangesReachTheNextReadAsDeclaredValues) {
   Bare plugin;
   vex::FrameworkParams params;
   params.Declare(plugin, vex::EffectSetup{}, true);
@@ -52,7 +52,7 @@ TEST(FrameworkParams, HostChangesReachTheNextReadAndMaterialRoundsToItsOption) {
   const vex::FrameValues read = params.Read();
   EXPECT_EQ(read.inertia, 1.75f);
   EXPECT_EQ(read.material, 3);
-  EXPECT_EQ(read.maskSource, 0.7f) << "the mask program rounds it itself";
+  EXPECT_EQ(read.maskSource, 1.0f) << "an option is stored as its nearest option";
 }
 
 TEST(FrameworkParams, AnEffectsOwnMotionSensIsTheOneRead) {

@@ -1,0 +1,62 @@
+// The host's GL state around one host call (instantiate, frame, de-instantiate),
+// after the model of Dear ImGui's GL backend: back up what the plugin may change,
+// set up the few states its passes depend on, do the work, and put back exactly what
+// was found.
+//
+// Hosts should hand over a context at GL's defaults but do not always: a blend mode,
+// a scissor box, a colour mask, a polygon mode or rasterizer discard left on would
+// change every pass's picture, and a sampler object left on a unit would change every
+// read. The set-up turns those off; the plugin's reads go through its own sampler
+// objects (PluginSamplers). Whatever the host left, it gets back, down to its active
+// texture unit and the textures and samplers on the units the plugin uses.
+#pragma once
+
+#include <glad/gl.h>
+
+namespace ffglkit {
+
+class HostGLState {
+ public:
+  // Texture units whose 2D texture and sampler bindings are kept: every unit a pass binds.
+  static constexpr int kUnits = 16;
+
+  // Backs up, then sets up.
+  HostGLState();
+  // Restores.
+  ~HostGLState();
+  HostGLState(const HostGLState&) = delete;
+  HostGLState& operator=(const HostGLState&) = delete;
+
+ private:
+  static constexpr int kDrawBuffers = 8;    // GL 4.1 guarantees at least 8
+  static constexpr int kClipDistances = 8;  // likewise
+
+  void Backup();
+  void SetUpForPasses();
+  void Restore() const;
+
+  GLint drawFramebuffer_ = 0;
+  GLint readFramebuffer_ = 0;
+  GLint viewport_[4] = {0, 0, 0, 0};
+  GLint program_ = 0;
+  GLint vertexArray_ = 0;
+  GLint arrayBuffer_ = 0;
+  GLint unpackBuffer_ = 0;
+  GLint activeTexture_ = GL_TEXTURE0;
+  GLint textures_[kUnits] = {};
+  GLint samplers_[kUnits] = {};
+  GLboolean blend_[kDrawBuffers] = {};
+  GLboolean colorMask_[kDrawBuffers][4] = {};
+  GLboolean clipDistance_[kClipDistances] = {};
+  GLint polygonMode_[2] = {GL_FILL, GL_FILL};
+  GLboolean scissorTest_ = GL_FALSE;
+  GLboolean depthTest_ = GL_FALSE;
+  GLboolean stencilTest_ = GL_FALSE;
+  GLboolean cullFace_ = GL_FALSE;
+  GLboolean rasterizerDiscard_ = GL_FALSE;
+  GLboolean logicOp_ = GL_FALSE;
+  GLboolean alphaToCoverage_ = GL_FALSE;
+  GLboolean sampleMask_ = GL_FALSE;
+};
+
+}  // namespace ffglkit
