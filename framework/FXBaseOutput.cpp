@@ -51,6 +51,7 @@ void FXBase::RunMainPass(const FramePlan& plan, GLuint source) {
   if (p.setInertiaPre) shader.Set("fxInertiaPre", p.inertiaPre);
 
   ffglkit::ScopedPass pass(shader, bindings);
+  if (!pass.Ready()) return;
   BeforeMainDraw();
   quad.Draw();
   AfterMainDraw();
