@@ -19,9 +19,9 @@ else()
   target_link_libraries(vex_gl_platform INTERFACE OpenGL::EGL OpenGL::GLX)
 endif()
 
-if(WIN32)
-  # Reproducible DLLs: no build folder in the code (__FILE__), whichever folder the
-  # build runs in. The later map wins, so a build folder inside the source tree
+if(WIN32 OR APPLE)
+  # Reproducible DLLs and bundles: no build folder in the code (__FILE__), whichever
+  # folder the build runs in. The later map wins, so a build folder inside the source tree
   # still maps to its own name.
   add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
                       -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)

@@ -12,18 +12,13 @@
 
 namespace vex {
 
-namespace {
-
-// The composite's text with PIECE_SHAPE defined right after its #version line.
-std::string WithShape(const char* text, int shape) {
-  std::string s(text);
+std::string TiledComposite::TextForShape(const char* compositeText, int shape) {
+  std::string s(compositeText);
   const size_t eol = s.find('\n');
   if (eol == std::string::npos) return std::string();
   s.insert(eol + 1, "#define PIECE_SHAPE " + std::to_string(shape) + "\n");
   return s;
 }
-
-}  // namespace
 
 TiledComposite::~TiledComposite() { VEX_ASSERT_RELEASED(vertexArray_ == 0); }
 
@@ -39,15 +34,14 @@ bool TiledComposite::ProgramsReady() const { return anyShape_.ready() && bare_.r
 
 bool TiledComposite::Failed() const {
   using State = ffglkit::LazyProgram::State;
-  return anyShape_.state() == State::kFailed || bare_.state() == State::kFailed ||
-         tilePass_.state() == State::kFailed;
+  return anyShape_.state() == State::kFailed || bare_.state() == State::kFailed || tilePass_.state() == State::kFailed;
 }
 
 ffglkit::Shader& TiledComposite::CompositeFor(int shape) {
   if (shape < 0 || shape >= kShapes) return anyShape_.program();
   ffglkit::LazyProgram& p = shaped_[static_cast<size_t>(shape)];
   if (p.state() == ffglkit::LazyProgram::State::kUnbuilt) {
-    const std::string text = WithShape(programTexts_("debrisComposite", glsl::debrisComposite), shape);
+    const std::string text = TextForShape(programTexts_("debrisComposite", glsl::debrisComposite), shape);
     const std::string name = "debrisComposite, shape " + std::to_string(shape);
     if (!text.empty()) p.Ensure(name.c_str(), glsl::debrisTileQuad, text.c_str());
   }
@@ -67,13 +61,12 @@ bool TiledComposite::ListPieces(const CompositeInputs& in, const ffglkit::FullSc
   p.Set("mExpand", in.mat->mExpand);
   p.Set("mFlutA", in.mat->mFlutA);
   p.Set("tileUV", tiles_.TileU(), tiles_.TileV());
-  ffglkit::DrawPass(p,
-                    ffglkit::PassBindings::Into(tiles_.Framebuffer(), tiles_.Columns(), tiles_.Rows(),
-                                                {{"s0Tex", in.state[0]},
-                                                 {"s1Tex", in.state[1]},
-                                                 {"s2Tex", in.state[2]},
-                                                 {"s3Tex", in.state[3]}}),
-                    quad);
+  ffglkit::DrawPass(
+      p,
+      ffglkit::PassBindings::Into(
+          tiles_.Framebuffer(), tiles_.Columns(), tiles_.Rows(),
+          {{"s0Tex", in.state[0]}, {"s1Tex", in.state[1]}, {"s2Tex", in.state[2]}, {"s3Tex", in.state[3]}}),
+      quad);
   return true;
 }
 
@@ -118,8 +111,9 @@ void TiledComposite::Draw(const CompositeInputs& in, const ffglkit::FullScreenQu
                                                            {"s2Tex", in.state[2]},
                                                            {"s3Tex", in.state[3]}}),
             /*busy=*/true, /*listAll=*/!tiled);
-  if (tiled) DrawTiles(bare_.program(), ffglkit::PassBindings::IntoBound(in.viewport, {{"fxTex", in.look}}),
-                       /*busy=*/false, /*listAll=*/false);
+  if (tiled)
+    DrawTiles(bare_.program(), ffglkit::PassBindings::IntoBound(in.viewport, {{"fxTex", in.look}}),
+              /*busy=*/false, /*listAll=*/false);
 }
 
 GLuint TiledComposite::VertexArrayHere() {

@@ -9,6 +9,7 @@
 #include <glad/gl.h>
 
 #include <array>
+#include <string>
 #include <utility>
 
 #include "debris/MaterialTable.h"
@@ -51,6 +52,10 @@ class TiledComposite {
   bool EnsurePrograms();
   bool ProgramsReady() const;
   bool Failed() const;
+
+  // The composite's text for one shape: PIECE_SHAPE defined right after its
+  // #version line. Empty for a text without one.
+  static std::string TextForShape(const char* compositeText, int shape);
 
   void SetCulling(Culling culling) { culling_ = culling; }
   // Draws into the framebuffer bound on entry, at in.viewport; puts back every

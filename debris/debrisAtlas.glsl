@@ -28,5 +28,5 @@ void main() {
   // Tile texel centres map to -1..1 across the piece's own square.
   vec2 loc = (vec2(texel - tile * kTileTexels) + 0.5) / float(kTileTexels) * 2.0 - 1.0;
   vec2 c = texelFetch(s0Tex, ivec2(i, 0), 0).xy;
-  fragColor = texture(fxTex, c + loc * S2.x * vec2(1.0 / max(aspect, 1e-4), 1.0));
+  fragColor = textureLod(fxTex, c + loc * S2.x * vec2(1.0 / max(aspect, 1e-4), 1.0), 0.0);
 }

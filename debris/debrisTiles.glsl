@@ -22,6 +22,7 @@ uniform float mExpand;
 uniform float mFlutA;
 
 #include "debris/pieces/pieceReach.glsl"
+#include "debris/pieces/finiteBits.glsl"
 
 // Slack in P for the rounding of the same formulas in two programs and of the
 // interpolated uv: about a thousandth of the frame height.
@@ -55,16 +56,20 @@ void main() {
     PieceReach r = pieceReach(S0, S2, z, asp);
 
     // The composite skips a piece when its distance exceeds the reach or its life is
-    // over; both tests are written negated so a value that is not a number lists.
+    // over; a piece whose values are not numbers is listed, so the composite, not
+    // this pass, decides what it draws.
     vec2 d = vec2(gap(r.cp.x, pLo.x, pHi.x), gap(r.cp.y, pLo.y, pHi.y));
-    bool listed = !(life <= 0.0) && !(dot(d, d) > r.ext * r.ext);
+    float d2 = dot(d, d);
+    float reach2 = r.ext * r.ext;
+    bool numbers = finiteBits(life) && finiteBits(d2) && finiteBits(reach2);
+    bool listed = !numbers || (life > 0.0 && d2 <= reach2);
 
     float hgt = S0.y - kFloorLine;
     if (!listed && onStrip && hgt < kShadowHeight && life >= kShadowLife) {
       // The shadow's largest value over the tile's part of the strip, as its exponent.
       vec2 sp = vec2(gap(r.cp.x, pLo.x, pHi.x), 5.0 * gap(kFloorLine, lo.y, stripTop));
       float exponent = dot(sp, sp) / max(2.0 * r.sz0 * r.sz0, 1e-6) + 12.0 * max(hgt, 0.0);
-      listed = !(exponent > kShadowExponentLimit);
+      listed = !finiteBits(exponent) || exponent <= kShadowExponentLimit;
     }
     if (listed) set[i / 32] |= 1u << uint(i % 32);
   }

@@ -55,14 +55,14 @@ float h21(vec2 p) {
   return fract(p.x * p.y);
 }
 
-float largeBlur(vec2 p) { return texture(fieldTex, p).b; }
+#include "debris/pieces/finiteBits.glsl"
+
+float largeBlur(vec2 p) { return textureLod(fieldTex, p, 0.0).b; }
 
 vec2 largeBlurGradient(vec2 p) {
   return vec2(largeBlur(p + vec2(kGradStep, 0.0)) - largeBlur(p - vec2(kGradStep, 0.0)),
               largeBlur(p + vec2(0.0, kGradStep)) - largeBlur(p - vec2(0.0, kGradStep)));
 }
-
-bool finite4(vec4 v) { return !any(isnan(v)) && !any(isinf(v)); }
 
 void main() {
   int i = int(gl_FragCoord.x);
@@ -108,7 +108,7 @@ void main() {
     // The body: only pieces old enough to have left it and at its depth.
     float age = (1.0 - life) * mLife;
     if (mCollide > 0.0 && age > 0.08 && abs(z) < 0.28) {
-      vec4 Fc = texture(fieldTex, pos);
+      vec4 Fc = textureLod(fieldTex, pos, 0.0);
       if (Fc.r > 0.5) {
         vec2 gn = largeBlurGradient(pos);
         vec2 gP = vec2(gn.x / asp, gn.y);
@@ -116,7 +116,7 @@ void main() {
         if (gl > 1e-6) {
           vec2 n = -gP / gl;  // the blur rises inwards: its downhill is outwards
           vec2 vP = vec2(vel.x * asp, vel.y);
-          vec2 bP = texture(physTex, pos).rg * 1.6;
+          vec2 bP = textureLod(physTex, pos, 0.0).rg * 1.6;
           bP.x *= asp;
           vec2 vr = vP - bP;
           float vn = dot(vr, n);
@@ -181,11 +181,11 @@ void main() {
     for (int kk = 0; kk < 24; ++kk) {
       float fk = float(kk);
       vec2 c = vec2(h21(vec2(1.37 * fi + fk, 1.1 * seed)), h21(vec2(2.11 * fk + fi, 1.7 * seed + 3.0)));
-      vec2 bv = texture(physTex, c).rg * 1.6;
+      vec2 bv = textureLod(physTex, c, 0.0).rg * 1.6;
       float spd = length(bv * vec2(asp, 1.0));
       float edge = 1.0 - 2.0 * abs(largeBlur(c) - 0.5);
-      float mot = useMotion > 0.5 ? texture(motionTex, c).r : 1.0;
-      if (edge < 0.35 || mot < 0.3 || texture(fxTex, c).a < 0.6) continue;
+      float mot = useMotion > 0.5 ? textureLod(motionTex, c, 0.0).r : 1.0;
+      if (edge < 0.35 || mot < 0.3 || textureLod(fxTex, c, 0.0).a < 0.6) continue;
       vec2 gn = largeBlurGradient(c);
       float gl = length(gn);
       vec2 nout = gl > 1e-5 ? -gn / gl : vec2(0.0);
@@ -240,7 +240,7 @@ void main() {
   vec4 o3 = vec4(z, vz, tilt, tspd);
   // A piece whose state stopped being a number (a bad field value) would never
   // leave the frame and would poison every pixel it is tested against: free it.
-  if (!(finite4(o0) && finite4(o1) && finite4(o2) && finite4(o3))) {
+  if (!(finiteBits(o0) && finiteBits(o1) && finiteBits(o2) && finiteBits(o3))) {
     o0 = vec4(0.0);
     o1 = vec4(0.0);
     o2 = vec4(0.0, 0.0, 0.0, 1.0);

@@ -19,6 +19,30 @@ const float kSpring = 101.0;                   // about 1.6 Hz
 const float kDamping = 2.0 * 0.35 * sqrt(101.0);  // damping ratio 0.35: visible overshoot
 const float TAU = 6.28318530718;
 
+// The flow inputs at the window tap (i, j), 1.5 texels apart around texel c of the
+// flow inputs, read as a clamp-to-edge bilinear read would read them but weighted
+// here: the inputs are single-precision floats, and whether a sampler filters those
+// is up to the GPU (Apple's GL on Apple silicon, for one, need not). In half texels
+// the tap is 3 * (i, j) away: on a texel where that count is even, halfway between
+// two where it is odd, so a tap takes one, two or four fetches, known once the loop
+// is unrolled.
+vec3 flowFetch(ivec2 t) { return texelFetch(flowTex, clamp(t, ivec2(0), textureSize(flowTex, 0) - 1), 0).rgb; }
+
+vec3 flowTap(ivec2 c, int i, int j) {
+  ivec2 halves = 3 * ivec2(i, j);
+  ivec2 t = c + (halves >> 1);  // >> sign-extends: the texel at or below the tap
+  bool betweenX = (halves.x & 1) != 0;
+  bool betweenY = (halves.y & 1) != 0;
+  vec3 v = flowFetch(t);
+  if (betweenX) v = 0.5 * (v + flowFetch(t + ivec2(1, 0)));
+  if (betweenY) {
+    vec3 w = flowFetch(t + ivec2(0, 1));
+    if (betweenX) w = 0.5 * (w + flowFetch(t + ivec2(1, 1)));
+    v = 0.5 * (v + w);
+  }
+  return v;
+}
+
 void main() {
   vec2 e = fieldTexel;
   vec4 F = texture(fieldTex, uv);
@@ -37,10 +61,11 @@ void main() {
   // the body gives the flow something to hold on to; its differences come
   // precomputed, one read per window point.
   float sxx = 0.0, sxy = 0.0, syy = 0.0, sxt = 0.0, syt = 0.0;
+  // This texel of the field (the step is drawn at its size) in the flow inputs.
+  ivec2 centre = ivec2(gl_FragCoord.xy) + ivec2(margin);
   for (int j = -2; j <= 2; ++j) {
     for (int i = -2; i <= 2; ++i) {
-      vec2 q = uv + vec2(i, j) * e * 1.5;
-      vec3 flow = texture(flowTex, (q * fieldSize + margin) / flowSize).rgb;
+      vec3 flow = flowTap(centre, i, j);
       vec2 g = flow.rg / (2.0 * e);
       float t = flow.b / dt;
       float w = exp(-float(i * i + j * j) * 0.25);

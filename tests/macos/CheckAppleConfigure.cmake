@@ -40,7 +40,7 @@ foreach(pair
     "CFBundleIdentifier;[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+"
     "CFBundleShortVersionString;${VERSION}"
     "CFBundleVersion;${VERSION}"
-    "LSMinimumSystemVersion;[0-9]+\\.[0-9]+")
+    "LSMinimumSystemVersion;11\\.0")
   list(GET pair 0 key)
   list(GET pair 1 value)
   expect_match("${plist}" "<key>${key}</key>[ \t\n]*<string>${value}</string>" "Info.plist: ${key} is not ${value}")
@@ -57,7 +57,7 @@ expect_no_match("${ninja}" "version-script" "the GNU version script reaches the 
 expect_match("${ninja}" "-DGL_SILENCE_DEPRECATION" "GL_SILENCE_DEPRECATION is not defined")
 expect_match("${ninja}" "-arch arm64" "no arm64 slice")
 expect_match("${ninja}" "-arch x86_64" "no x86_64 slice")
-expect_match("${cache}" "CMAKE_OSX_DEPLOYMENT_TARGET:STRING=[0-9]+\\.[0-9]+" "no deployment target")
+expect_match("${cache}" "CMAKE_OSX_DEPLOYMENT_TARGET:STRING=11\\.0\n" "the deployment target is not macOS 11.0")
 expect_no_match("${ninja}" "libEGL|libGLX|libGLEW|OpenGL::EGL|OpenGL::GLX" "a Linux GL library on Apple")
 expect_no_match("${cache}" "OPENGL_(egl|glx)_LIBRARY|GLEW" "an EGL, GLX or GLEW lookup on Apple")
 expect_no_match("${ninja}" "build host/vexhost|tests/[a-z_]+_tests:" "a Linux-only program configured on Apple")

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "debris/DebrisStep.h"
@@ -91,9 +92,9 @@ TEST_F(DebrisTileSetsTest, EveryLivePieceThatCanReachOrShadeATileIsListedAndNoDe
   pieces[2] = piece(0.8f, 0.3f, 0.05f);
   pieces[2].z = -0.6f;  // in front, larger and further out
   pieces[3] = piece(0.3f, 0.35f, 0.04f);
-  pieces[3].z = 1.5f;  // far behind
-  pieces[4] = piece(0.5f, 0.5f, 0.3f, 0.0f);    // dead, large, where everything is
-  pieces[5] = piece(0.5f, 0.05f, 0.3f, -0.5f);  // dead on the floor: no shadow either
+  pieces[3].z = 1.5f;                              // far behind
+  pieces[4] = piece(0.5f, 0.5f, 0.3f, 0.0f);       // dead, large, where everything is
+  pieces[5] = piece(0.5f, 0.05f, 0.3f, -0.5f);     // dead on the floor: no shadow either
   pieces[6] = piece(0.4f, 0.05f, 0.02f, 0.0005f);  // alive, too faint for a shadow
   pieces[7] = piece(0.6f, 0.04f, 0.02f, 0.8f);     // on the floor: a shadow caster
   pieces[8] = piece(0.1f, 0.2f, 0.03f);            // high, but still a caster
@@ -108,8 +109,11 @@ TEST_F(DebrisTileSetsTest, EveryLivePieceThatCanReachOrShadeATileIsListedAndNoDe
   const struct {
     const char* name;
     int w, h;
-  } viewports[] = {{"landscape", 160, 90}, {"tall strip", 24, 200}, {"one pixel", 1, 1},
-                   {"sizes off the tile grid", 33, 17}, {"wide strip", 400, 3}};
+  } viewports[] = {{"landscape", 160, 90},
+                   {"tall strip", 24, 200},
+                   {"one pixel", 1, 1},
+                   {"sizes off the tile grid", 33, 17},
+                   {"wide strip", 400, 3}};
   const int materials[] = {0 /* Fragment */, 2 /* Leaf Paper: flutter */, 3 /* Water: stretch */,
                            5 /* Gas Fire: growth */};
   const double shadowLimit = std::log(0.5 / 1e-4);
@@ -170,6 +174,40 @@ TEST_F(DebrisTileSetsTest, EveryLivePieceThatCanReachOrShadeATileIsListedAndNoDe
   }
 }
 
+// A piece whose life or reach is not a number (before the update frees it) cannot be
+// placed, so every tile lists it and the composite decides what it draws.
+TEST_F(DebrisTileSetsTest, PieceWhoseLifeOrReachIsNotANumberIsListedInEveryTile) {
+  Pieces pieces(debristest::kPieces);
+  const struct {
+    const char* what;
+    void (*spoil)(Piece&);
+  } cases[] = {{"life", [](Piece& p) { p.life = std::nanf(""); }},
+               {"size not a number", [](Piece& p) { p.size = std::nanf(""); }},
+               {"infinite size", [](Piece& p) { p.size = INFINITY; }},
+               {"infinite speed", [](Piece& p) { p.velX = INFINITY; }}};
+  for (size_t c = 0; c < std::size(cases); ++c) {
+    Piece& p = pieces[c];
+    p.posX = 0.5f;
+    p.posY = 0.5f;
+    p.size = 0.02f;
+    p.life = 1.0f;
+    cases[c].spoil(p);
+  }
+  state.Upload(pieces);
+  debristest::CompositeUniforms u;
+  u.mat = vex::kMaterials[0].constants;
+  const GLint viewport[4] = {0, 0, 160, 90};
+  rig.Draw(out.fbo, viewport, look, atlas, state, u);
+  const vex::TileSets& tiles = rig.Tiles();
+  const std::vector<uint32_t> words = rig.ReadTiles();
+  for (int t = 0; t < tiles.Columns() * tiles.Rows(); ++t) {
+    for (size_t c = 0; c < std::size(cases); ++c) {
+      ASSERT_TRUE(debristest::Listed(&words[static_cast<size_t>(t) * 4], static_cast<int>(c)))
+          << cases[c].what << ": not listed in tile " << t;
+    }
+  }
+}
+
 // Pieces scattered at random, of every size, speed, depth and age, with every
 // material: the culled composite against the fixture, and against itself without
 // tile sets (the path taken when no tile sets could be made).
@@ -187,7 +225,9 @@ TEST_F(DebrisTileSetsTest, RandomScenesDrawTheSameCulledUnculledAndWithoutTileSe
     return Rgba{0.8f * x * alpha, 0.6f * y * alpha, 0.3f * alpha, alpha};
   });
   glDeleteTextures(1, &atlas);
-  atlas = debristest::MakeByteTexture(384, 256, [](float x, float y) { return Rgba{x, y, 1 - x, y > 0.1f ? 1.0f : 0.3f}; });
+  atlas = debristest::MakeByteTexture(384, 256, [](float x, float y) {
+    return Rgba{x, y, 1 - x, y > 0.1f ? 1.0f : 0.3f};
+  });
 
   uint32_t seed = 12345u;
   auto rnd = [&seed](float lo, float hi) {
@@ -337,7 +377,7 @@ TEST_F(DebrisCullStepTest, CulledFramesOfMovingDebrisMatchTheCompositeThatVisits
   const struct {
     const char* name;
     int material;
-  } rows[] = {{"Fragment", 2},  {"Solid", 3},  {"Leaf Paper", 4}, {"Water", 5},     {"Viscous", 6},
+  } rows[] = {{"Fragment", 2}, {"Solid", 3}, {"Leaf Paper", 4}, {"Water", 5},      {"Viscous", 6},
               {"Gas Fire", 7}, {"Light", 8}, {"Sparks", 9},     {"Sand Dust", 10}, {"Digital", 11}};
   double maxDiff = 0.0, sumDiff = 0.0;
   size_t count = 0;
@@ -435,9 +475,7 @@ TEST_F(DebrisCullStepTest, CulledFramesOfMovingDebrisMatchTheCompositeThatVisits
 // puts the host's state back.
 TEST_F(DebrisCullStepTest, TileSetsFollowTheViewportFromOnePixelToTallStrips) {
   vex::DebrisStep step;
-  const struct {
-    int w, h;
-  } sizes[] = {{1, 1}, {17, 1}, {1, 4000}, {16, 2048}, {640, 360}, {33, 47}, {1, 1}};
+  const struct { int w, h; } sizes[] = {{1, 1}, {17, 1}, {1, 4000}, {16, 2048}, {640, 360}, {33, 47}, {1, 1}};
   for (const auto& s : sizes) {
     SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
     vextest::Target host;

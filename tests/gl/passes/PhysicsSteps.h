@@ -7,6 +7,7 @@
 #include "framework/shaders/flowInputs.glsl.h"
 #include "framework/shaders/physics.glsl.h"
 #include "tests/gl/passes/PassHarness.h"
+#include "tests/gl/passes/fixtures/physicsFilteredFlow.glsl.h"
 #include "tests/gl/passes/fixtures/physicsTwoDraw.glsl.h"
 
 namespace vextest {
@@ -51,6 +52,15 @@ class PhysicsStepTest : public PassTest {
   void OneDrawStep(const PhysicsInputs& in, const Target& spring, const Target& phys) {
     const int m = vex::kFlowMargin;
     OneDrawStep(in, NewTarget(spring.width + 2 * m, spring.height + 2 * m, GL_RGBA16F), spring, phys);
+  }
+
+  // The one-draw step as it read its flow inputs before, through the sampler's
+  // bilinear filtering.
+  void FilteredFlowStep(const PhysicsInputs& in, const Target& flow, const Target& spring, const Target& phys) {
+    FlowInputs(in, flow);
+    Run(Program(vextest::glsl::physicsFilteredFlow), Outputs({&spring, &phys}), spring.width, spring.height,
+        {{"fieldTex", in.field}, {"physTex", in.phys}, {"physVTex", in.spring}, {"flowTex", flow.texture}},
+        StepUniforms(in, spring.width, spring.height));
   }
 
   // The reference: stage 0 into the spring copy, stage 1 into the physics copy.

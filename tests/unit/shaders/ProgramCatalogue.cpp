@@ -1,0 +1,93 @@
+#include "tests/unit/shaders/ProgramCatalogue.h"
+
+#include "debris/TiledComposite.h"
+#include "debris/debrisAtlas.glsl.h"
+#include "debris/debrisComposite.glsl.h"
+#include "debris/debrisCompositeBare.glsl.h"
+#include "debris/debrisTileQuad.glsl.h"
+#include "debris/debrisTiles.glsl.h"
+#include "debris/debrisUpdate.glsl.h"
+#include "effects/DUDI_Lumenshade.h"
+#include "framework/shaders/blur.glsl.h"
+#include "framework/shaders/copy.glsl.h"
+#include "framework/shaders/fieldStabilize.glsl.h"
+#include "framework/shaders/flowInputs.glsl.h"
+#include "framework/shaders/inertiaLowPass.glsl.h"
+#include "framework/shaders/inputStabilize.glsl.h"
+#include "framework/shaders/maskField.glsl.h"
+#include "framework/shaders/motion.glsl.h"
+#include "framework/shaders/motionHistory.glsl.h"
+#include "framework/shaders/physics.glsl.h"
+#include "gl/fullscreen.glsl.h"
+
+namespace vextest {
+
+namespace {
+
+struct FileProgram {
+  const char* file;  // relative to the project root
+  const char* text;
+};
+
+// The framework's passes and the debris programs drawn over the full-screen quad.
+const FileProgram kFullScreenPasses[] = {
+    {"framework/shaders/maskField.glsl", vex::glsl::maskField},
+    {"framework/shaders/blur.glsl", vex::glsl::blur},
+    {"framework/shaders/motion.glsl", vex::glsl::motion},
+    {"framework/shaders/flowInputs.glsl", vex::glsl::flowInputs},
+    {"framework/shaders/physics.glsl", vex::glsl::physics},
+    {"framework/shaders/inputStabilize.glsl", vex::glsl::inputStabilize},
+    {"framework/shaders/fieldStabilize.glsl", vex::glsl::fieldStabilize},
+    {"framework/shaders/inertiaLowPass.glsl", vex::glsl::inertiaLowPass},
+    {"framework/shaders/motionHistory.glsl", vex::glsl::motionHistory},
+    {"framework/shaders/copy.glsl", vex::glsl::copy},
+    {"debris/debrisUpdate.glsl", vex::glsl::debrisUpdate},
+    {"debris/debrisAtlas.glsl", vex::glsl::debrisAtlas},
+    {"debris/debrisTiles.glsl", vex::glsl::debrisTiles},
+};
+
+// "framework/shaders/blur.glsl" -> "blur"
+std::string StemOf(const std::string& file) {
+  const size_t slash = file.rfind('/');
+  const size_t dot = file.rfind('.');
+  return file.substr(slash + 1, dot - slash - 1);
+}
+
+}  // namespace
+
+std::vector<ProgramTexts> AllPrograms() {
+  std::vector<ProgramTexts> programs;
+  const ShaderText fullscreen{"fullscreen", vex::glsl::fullscreen};
+  const ShaderText tileQuad{"debrisTileQuad", vex::glsl::debrisTileQuad};
+
+  // The main program as the kit compiles it for the effect, in both forms.
+  vex::DUDI_Lumenshade effect;
+  const ShaderText kitVertex{"kitVertex", effect.GetVertexSource()};
+  programs.push_back({"main_full", kitVertex, {"main_full", effect.BuildFragmentSource()}});
+  if (!effect.GetLeanFragmentShaderBody().empty()) {
+    programs.push_back(
+        {"main_lean", kitVertex, {"main_lean", effect.BuildFragmentSource(effect.GetLeanFragmentShaderBody())}});
+  }
+
+  for (const FileProgram& p : kFullScreenPasses) {
+    const std::string stem = StemOf(p.file);
+    programs.push_back({stem, fullscreen, {stem, p.text}});
+  }
+
+  programs.push_back({"debrisComposite", tileQuad, {"debrisComposite", vex::glsl::debrisComposite}});
+  for (int shape = 0; shape < vex::TiledComposite::kShapes; ++shape) {
+    const std::string name = "debrisComposite_shape" + std::to_string(shape);
+    programs.push_back({name, tileQuad, {name, vex::TiledComposite::TextForShape(vex::glsl::debrisComposite, shape)}});
+  }
+  programs.push_back({"debrisCompositeBare", tileQuad, {"debrisCompositeBare", vex::glsl::debrisCompositeBare}});
+  return programs;
+}
+
+std::vector<std::string> CataloguedProgramFiles() {
+  std::vector<std::string> files = {"gl/fullscreen.glsl", "debris/debrisTileQuad.glsl", "debris/debrisComposite.glsl",
+                                    "debris/debrisCompositeBare.glsl"};
+  for (const FileProgram& p : kFullScreenPasses) files.push_back(p.file);
+  return files;
+}
+
+}  // namespace vextest
