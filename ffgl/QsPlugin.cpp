@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ffgl/ContextIdentity.h"
 #include "ffgl/GLLoader.h"
 #include "ffgl/HostGLState.h"
 #include "ffgl/PassBindings.h"
@@ -130,6 +131,7 @@ ffgl::FFResult Plugin::InitGL(const ffgl::FFGLViewportStruct* viewport) {
   // than from every frame.
   if (!viewport || viewport->width == 0 || viewport->height == 0) return ffgl::FF_FAIL;
   if (!ffglkit::EnsureGLLoaded()) return ffgl::FF_FAIL;
+  const ffglkit::ContextScope context;
   const ffglkit::HostGLState hostState;
   return InitGLInHostState(*viewport);
 }
@@ -152,8 +154,10 @@ ffgl::FFResult Plugin::InitGLInHostState(const ffgl::FFGLViewportStruct& viewpor
   return ffgl::FF_SUCCESS;
 }
 
+// Only deletions, which change no binding of the host's (none of our objects is left
+// bound), and possibly from a context that cannot reach the objects or with none
+// current: no state is backed up here.
 ffgl::FFResult Plugin::DeInitGL() {
-  const ffglkit::HostGLState hostState;
   FreeKitObjects();
   Clean();
   return ffgl::FF_SUCCESS;
@@ -203,6 +207,7 @@ bool Plugin::InspectInputTextures(const ffgl::ProcessOpenGLStruct& gl) {
 
 ffgl::FFResult Plugin::ProcessOpenGL(ffgl::ProcessOpenGLStruct* gl) {
   if (!gl || !shader.IsReady()) return ffgl::FF_FAIL;
+  const ffglkit::ContextScope context;
   const ffglkit::HostGLState hostState;
   const ffglkit::PluginSamplers::InUse useSamplers(samplers);
   return ProcessInHostState(gl);
@@ -211,6 +216,7 @@ ffgl::FFResult Plugin::ProcessOpenGL(ffgl::ProcessOpenGLStruct* gl) {
 ffgl::FFResult Plugin::ProcessInHostState(ffgl::ProcessOpenGLStruct* gl) {
   if (!InspectInputTextures(*gl)) return ffgl::FF_FAIL;
   AdvanceClock();
+  if (!shader.FollowContext()) return ffgl::FF_FAIL;
   glUseProgram(shader.GetGLID());
   SetStandardUniforms();
   SetParamUniforms();

@@ -29,6 +29,7 @@ void RunMainPass(const MainPlan& p, const MainPassIO& io, const ffglkit::FullScr
   if (p.setInertiaPre) io.program.Set("fxInertiaPre", p.inertiaPre);
 
   ffglkit::ScopedPass pass(io.program, bindings);
+  if (!pass.Ready()) return;
   io.hooks.BeforeMainDraw();
   quad.Draw();
   io.hooks.AfterMainDraw();

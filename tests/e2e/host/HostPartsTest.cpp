@@ -164,11 +164,15 @@ TEST(HostOptions, ReadsARenderCommandLine) {
   ASSERT_TRUE(Parse({"--list", "other.so"}, &again, &error)) << error;
   EXPECT_EQ(again.mode, HostOptions::Mode::List);
   EXPECT_EQ(again.pluginPath, "other.so");
+  ASSERT_TRUE(Parse({"--memory", "--set", "Motion_Mode=Motion", "p.so"}, &again, &error)) << error;
+  EXPECT_EQ(again.mode, HostOptions::Mode::Memory);
+  EXPECT_EQ(again.sets.size(), 1u);
 }
 
 TEST(HostOptions, RefusesCombinationsThatCannotWork) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--list", "--bench", "5", "p.so"}, "cannot be combined"},
+      {{"--memory", "--bench", "5", "p.so"}, "cannot be combined"},
       {{"-o", "-", "--variant", "Mode=Fill", "p.so"}, "raw output"},
       {{"-i", "-", "-s", "8x8", "--variant", "Mode=Fill", "-o", "d", "p.so"}, "replay"},
       {{"-o", "d", "--variant", "A:Mode=Fill", "--variant", "A:Mode=Dots", "p.so"}, "share the folder 'A'"},
