@@ -7,6 +7,7 @@
 #include "debris/debrisTileQuad.glsl.h"
 #include "debris/debrisTiles.glsl.h"
 #include "ffgl/GLOwner.h"
+#include "ffgl/GLRelease.h"
 #include "gl/fullscreen.glsl.h"
 
 namespace vex {
@@ -80,15 +81,15 @@ void TiledComposite::DrawTiles(ffglkit::Shader& program, ffglkit::PassBindings b
   // An integer texture is only complete with nearest filtering.
   bindings.Add({"tileTex", listAll ? 0u : tiles_.Texture(), -1, ffglkit::SamplerFilter::kNearest});
   ffglkit::ScopedPass pass(program, bindings);
-  glBindVertexArray(vertexArray_);
+  if (!pass.Ready()) return;
+  glBindVertexArray(VertexArrayHere());
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, listAll ? 1 : tiles_.Columns() * tiles_.Rows());
   glBindVertexArray(0);
 }
 
 void TiledComposite::Draw(const CompositeInputs& in, const ffglkit::FullScreenQuad& quad) {
   if (in.mat == nullptr || !ProgramsReady()) return;
-  if (vertexArray_ == 0) glGenVertexArrays(1, &vertexArray_);
-  if (vertexArray_ == 0) return;
+  if (VertexArrayHere() == 0) return;
   const bool tiled = culling_ == Culling::kTiles && ListPieces(in, quad);
 
   const Material& mat = *in.mat;
@@ -118,14 +119,25 @@ void TiledComposite::Draw(const CompositeInputs& in, const ffglkit::FullScreenQu
               /*busy=*/false, /*listAll=*/false);
 }
 
+GLuint TiledComposite::VertexArrayHere() {
+  const uint64_t here = ffglkit::CurrentContext().context;
+  if (vertexArray_ != 0 && vertexArrayContext_ == here) return vertexArray_;
+  ffglkit::DeleteGLObject(ffglkit::GLKind::kVertexArray, vertexArray_, {vertexArrayContext_, 0});
+  vertexArray_ = 0;
+  glGenVertexArrays(1, &vertexArray_);
+  vertexArrayContext_ = here;
+  return vertexArray_;
+}
+
 void TiledComposite::Release() {
   tilePass_.Release();
   bare_.Release();
   anyShape_.Release();
   for (ffglkit::LazyProgram& p : shaped_) p.Release();
   tiles_.Release();
-  if (vertexArray_ != 0) glDeleteVertexArrays(1, &vertexArray_);
+  ffglkit::DeleteGLObject(ffglkit::GLKind::kVertexArray, vertexArray_, {vertexArrayContext_, 0});
   vertexArray_ = 0;
+  vertexArrayContext_ = 0;
 }
 
 }  // namespace vex

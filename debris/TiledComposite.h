@@ -80,7 +80,11 @@ class TiledComposite {
   ffglkit::LazyProgram anyShape_;
   std::array<ffglkit::LazyProgram, kShapes> shaped_;
   TileSets tiles_;
-  GLuint vertexArray_ = 0;  // empty: the tile quads come from the vertex and instance ids
+  // An empty vertex array (the tile quads come from the vertex and instance ids), one
+  // per context it is drawn in: vertex arrays are not shared by a share group.
+  GLuint VertexArrayHere();
+  GLuint vertexArray_ = 0;
+  uint64_t vertexArrayContext_ = 0;
 };
 
 }  // namespace vex

@@ -1,10 +1,14 @@
 #include "effects/DUDI_Lumenshade.h"
 
+#include <utility>
+
 #include "effects/lumenshade.glsl.h"
 
 namespace vex {
 
-DUDI_Lumenshade::DUDI_Lumenshade() {
+DUDI_Lumenshade::DUDI_Lumenshade() : DUDI_Lumenshade(FrameworkEnv::System()) {}
+
+DUDI_Lumenshade::DUDI_Lumenshade(FrameworkEnv env) : FXBase(std::move(env)) {
   AddOption("Mode", {"Fill", "Dots", "Both"}, 1);
   AddRange("Hue", 0.36f, 0.0f, 1.0f);
   AddRange("Density", 0.6f, 0.0f, 1.0f);

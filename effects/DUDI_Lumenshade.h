@@ -10,6 +10,8 @@ namespace vex {
 class DUDI_Lumenshade : public FXBase {
  public:
   DUDI_Lumenshade();
+  // Tests hand in their own program texts, target failures or pass timer.
+  explicit DUDI_Lumenshade(FrameworkEnv env);
   ~DUDI_Lumenshade() override;
 };
 

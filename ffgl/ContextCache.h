@@ -1,6 +1,10 @@
 // GL objects that the plugin's instances share, process-wide: each entry belongs to
-// the GL context it was made in, is found again by what it holds, and counts its
-// holders. The linked programs and the pooled render targets are both kept this way.
+// the GL context it was made in (by its identity, which is never reused: see
+// ContextIdentity), is found again by what it holds, and counts its holders. The
+// linked programs and the pooled render targets are both kept this way. Entries are
+// per context, not per share group, even for shareable objects: the instances of one
+// context use them one after the other on one thread, while two contexts of a group
+// may render at once on two threads.
 //
 // The one threading rule: a mutex guards the list and is held only to search, add
 // and remove entries. The caller makes the GL object before Add and deletes the one
@@ -15,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "ffgl/GLContextKey.h"
+#include "ffgl/ContextIdentity.h"
 
 namespace ffglkit {
 
@@ -24,8 +28,10 @@ class ContextCache {
  public:
   // What the caller stored, plus the context it belongs to and its holder count.
   struct Entry : Payload {
-    Entry(Payload payload, void* owner) : Payload(std::move(payload)), context(owner) {}
-    void* context = nullptr;
+    Entry(Payload payload, const ContextId& owner)
+        : Payload(std::move(payload)), context(owner.context), group(owner.group) {}
+    uint64_t context = 0;  // the context it was made in (ContextId::context)
+    uint64_t group = 0;    // and its share group
     int refCount = 1;
   };
 
@@ -33,7 +39,7 @@ class ContextCache {
   // raised; null when there is none.
   template <class Matches>
   Entry* Find(Matches&& matches) {
-    void* context = CurrentGLContextKey();
+    const uint64_t context = CurrentContext().context;
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& entry : entries_) {
       if (entry->context == context && matches(static_cast<const Payload&>(*entry))) {
@@ -48,7 +54,7 @@ class ContextCache {
   Entry* Add(Payload payload) {
     // Entries live on the heap so that holders keep pointing at them while the
     // list grows and shrinks.
-    auto entry = std::make_unique<Entry>(std::move(payload), CurrentGLContextKey());
+    auto entry = std::make_unique<Entry>(std::move(payload), CurrentContext());
     Entry* held = entry.get();
     std::lock_guard<std::mutex> lock(mutex_);
     entries_.push_back(std::move(entry));

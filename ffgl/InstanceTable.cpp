@@ -33,6 +33,13 @@ int InstanceTable::Count() const {
   return static_cast<int>(instances_.size());
 }
 
+bool InstanceTable::AnyInGroup(uint64_t group) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& entry : instances_)
+    if (entry.second->GetOwnerContext().group == group) return true;
+  return false;
+}
+
 InstancePtr InstanceTable::CurrentQuery() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return query_;

@@ -28,6 +28,8 @@ class InstanceTable {
   // Removes the instance and hands it over; null when the id is not live.
   InstancePtr Take(const void* id);
   int Count() const;
+  // Whether a live instance belongs to this share group.
+  bool AnyInGroup(uint64_t group) const;
 
   // The query instance; when there is none, `make` builds one outside the lock (two
   // threads asking at once may both build, and one of them is dropped unused).

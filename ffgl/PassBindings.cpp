@@ -60,6 +60,9 @@ ScopedTargetState::~ScopedTargetState() {
 }
 
 ScopedPass::ScopedPass(Shader& program, const PassBindings& bindings) : bindings_(bindings) {
+  // Framebuffer 0 would be the host's default framebuffer, never a target of ours.
+  ready_ = program.FollowContext() && program.IsReady() && (!bindings.ownFramebuffer || bindings.framebuffer != 0);
+  if (!ready_) return;
   if (bindings.ownFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, bindings.framebuffer);
   glViewport(bindings.viewport[0], bindings.viewport[1], bindings.viewport[2], bindings.viewport[3]);
   glUseProgram(program.GetGLID());
@@ -73,13 +76,14 @@ ScopedPass::ScopedPass(Shader& program, const PassBindings& bindings) : bindings
 }
 
 ScopedPass::~ScopedPass() {
+  if (!ready_) return;
   for (int i = bindings_.samplerCount; i-- > 0;) BindTexture(bindings_.UnitOf(i), 0);
   glActiveTexture(GL_TEXTURE0);
 }
 
 void DrawPass(Shader& program, const PassBindings& bindings, const FullScreenQuad& quad) {
   ScopedPass pass(program, bindings);
-  quad.Draw();
+  if (pass.Ready()) quad.Draw();
 }
 
 }  // namespace ffglkit

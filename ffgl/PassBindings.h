@@ -70,12 +70,16 @@ class ScopedPass {
  public:
   ScopedPass(Shader& program, const PassBindings& bindings);
   ~ScopedPass();
+  // False when the pass has nothing to draw with: its program or its framebuffer could
+  // not be had in the current context. Draw only when true.
+  bool Ready() const { return ready_; }
   ScopedPass(const ScopedPass&) = delete;
   ScopedPass& operator=(const ScopedPass&) = delete;
 
  private:
   ScopedTargetState backup_;
   const PassBindings bindings_;  // a copy: the description may be a temporary
+  bool ready_ = false;
 };
 
 // Binds, draws the full-screen quad once, restores.

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ffgl/GLContextKey.h"
+#include "ffgl/ContextIdentity.h"
 
 ffgl::FFResult CFFGLPlugin::Resize(const ffgl::FFGLViewportStruct* viewport) {
   if (!viewport) return ffgl::FF_FAIL;
@@ -27,6 +27,7 @@ void CFFGLPlugin::SetHostInfo(const char* name, const char* version) {
   hostVersion_ = version ? version : "";
 }
 
-bool CFFGLPlugin::OwnsCurrentContext() const {
-  return ownerContext_ != nullptr && ownerContext_ == ffglkit::CurrentGLContextKey();
+bool CFFGLPlugin::InCurrentShareGroup() const {
+  const ffglkit::ContextId current = ffglkit::CurrentContext();
+  return ownerContext_.valid() && current.valid() && current.group == ownerContext_.group;
 }

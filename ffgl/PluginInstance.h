@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "ffgl/ContextIdentity.h"
 #include "ffgl/PluginManager.h"
 
 class CFFGLPlugin : public CFFGLPluginManager {
@@ -38,11 +39,13 @@ class CFFGLPlugin : public CFFGLPluginManager {
   ffgl::FFResult Connect() { return ffgl::FF_SUCCESS; }
   ffgl::FFResult Disconnect() { return ffgl::FF_SUCCESS; }
 
-  // The GL context the instance's objects live in, recorded when the host creates it
-  // (code 18). Its GL names mean something else, or nothing, in any other context.
-  void SetOwnerContext(void* context) { ownerContext_ = context; }
-  void* GetOwnerContext() const { return ownerContext_; }
-  bool OwnsCurrentContext() const;
+  // The GL context the instance was made in, recorded when the host creates it (code
+  // 18). Its textures, buffers, programs and samplers belong to that context's share
+  // group: it renders in any context of the group (making the framebuffers and vertex
+  // arrays it needs there) and in no other, where its names mean other objects.
+  void SetOwnerContext(const ffglkit::ContextId& context) { ownerContext_ = context; }
+  const ffglkit::ContextId& GetOwnerContext() const { return ownerContext_; }
+  bool InCurrentShareGroup() const;
   // Held around every piece of GL work on the instance (set-up, frames, release), so
   // that two threads never drive its objects at once; parameter and timing calls do
   // not take it and never wait for a frame.
@@ -64,6 +67,6 @@ class CFFGLPlugin : public CFFGLPluginManager {
   std::string hostName_;
   std::string hostVersion_;
   uint32_t sampleRate_ = 0;
-  void* ownerContext_ = nullptr;
+  ffglkit::ContextId ownerContext_;
   mutable std::mutex glMutex_;
 };

@@ -6,10 +6,12 @@
 #include <new>
 #include <optional>
 
+#include "ffgl/ContextIdentity.h"
 #include "ffgl/GLContextKey.h"
+#include "ffgl/GLLoader.h"
+#include "ffgl/GLRelease.h"
 #include "ffgl/InstanceTable.h"
 #include "ffgl/Log.h"
-#include "ffgl/ParkedInstances.h"
 
 using namespace ffgl;
 
@@ -65,48 +67,62 @@ FFMixed CopyString(const std::string* text, GetStringStruct* request) {
   return UInt(FF_SUCCESS);
 }
 
+// After a host call: a context that holds nothing of the plugin any more (no
+// instance of its group, no name waiting to be deleted) gets its probe objects back.
+void ForgetContextIfUnused() {
+  const ContextId current = CurrentContext();
+  if (!current.valid() || R().table.AnyInGroup(current.group) || WaitingGLObjectCount() != 0) return;
+  ForgetCurrentContext();
+}
+
 FFMixed InstantiateGL(const FFGLViewportStruct* viewport) {
   Registry& r = R();
   if (!viewport || !r.registered || !r.description.factory) return FailPointer();
   // Without a current context there is nowhere to create GL objects.
-  void* context = CurrentGLContextKey();
-  if (!context) return FailPointer();
-  ParkedInstances::ReleaseOwnedByCurrentContext();
+  if (!CurrentGLContextKey() || !EnsureGLLoaded()) return FailPointer();
+  const ContextScope context;
+  if (!context.id().valid()) return FailPointer();
+  DeleteWaitingGLObjects();
   // Built and set up before anyone else can see it; only then is it published.
   InstancePtr plugin(r.description.factory());
   if (!plugin) return FailPointer();
-  plugin->SetOwnerContext(context);
+  plugin->SetOwnerContext(context.id());
   for (uint32_t i = 0; i < plugin->GetNumParams(); ++i) {
     if (auto value = plugin->GetParamDefault(i)) plugin->SetFloatParameter(i, *value);
   }
-  if (plugin->InitGL(viewport) != FF_SUCCESS) return FailPointer();
+  if (plugin->InitGL(viewport) != FF_SUCCESS) {
+    plugin.reset();
+    ForgetContextIfUnused();
+    return FailPointer();
+  }
   r.table.Add(plugin);
   return Pointer(plugin.get());
 }
 
+// From any context, or none: each of the instance's objects is deleted where it can
+// be, and what the current context cannot reach waits for a context that can (see
+// GLRelease). The id is gone for the host at once.
 FFMixed DeinstantiateGL(FFInstanceID id) {
   InstancePtr plugin = R().table.Take(id);
   if (!plugin) return UInt(FF_FAIL);
-  if (!plugin->OwnsCurrentContext()) {
-    // Another context is current: its names are not ours to delete. The instance is
-    // gone for the host; its GL release waits for its own context.
-    ParkedInstances::Park(std::move(plugin));
-    return UInt(FF_SUCCESS);
-  }
+  const ContextScope context(plugin->GetOwnerContext().group);
+  DeleteWaitingGLObjects();
   {
     std::lock_guard<std::mutex> gl(plugin->GLMutex());
     plugin->DeInitGL();
   }
   plugin.reset();
-  ParkedInstances::ReleaseOwnedByCurrentContext();
+  ForgetContextIfUnused();
   return UInt(FF_SUCCESS);
 }
 
-// A frame only in the context that owns the instance's objects; anywhere else it
-// fails without a single GL call.
+// A frame in any context of the instance's share group; in any other it fails
+// without a single GL call on the instance's objects and without making one there.
 FFMixed ProcessOpenGL(const InstancePtr& plugin, ProcessOpenGLStruct* gl) {
-  if (!plugin || !gl || !plugin->OwnsCurrentContext()) return UInt(FF_FAIL);
-  ParkedInstances::ReleaseOwnedByCurrentContext();
+  if (!plugin || !gl) return UInt(FF_FAIL);
+  const ContextScope context(plugin->GetOwnerContext().group);
+  if (!plugin->InCurrentShareGroup()) return UInt(FF_FAIL);
+  DeleteWaitingGLObjects();
   std::lock_guard<std::mutex> lock(plugin->GLMutex());
   return UInt(plugin->ProcessOpenGL(gl));
 }

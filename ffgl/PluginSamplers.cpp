@@ -1,6 +1,7 @@
 #include "ffgl/PluginSamplers.h"
 
 #include "ffgl/GLOwner.h"
+#include "ffgl/GLRelease.h"
 
 namespace ffglkit {
 
@@ -26,6 +27,7 @@ PluginSamplers::~PluginSamplers() { VEX_ASSERT_RELEASED(linear_ == 0 && nearest_
 
 bool PluginSamplers::Create() {
   Release();
+  made_ = CurrentContext();
   linear_ = MakeSampler(GL_LINEAR);
   nearest_ = MakeSampler(GL_NEAREST);
   if (IsReady()) return true;
@@ -34,9 +36,10 @@ bool PluginSamplers::Create() {
 }
 
 void PluginSamplers::Release() {
-  if (linear_) glDeleteSamplers(1, &linear_);
-  if (nearest_) glDeleteSamplers(1, &nearest_);
+  DeleteGLObject(GLKind::kSampler, linear_, made_);
+  DeleteGLObject(GLKind::kSampler, nearest_, made_);
   linear_ = nearest_ = 0;
+  made_ = {};
 }
 
 PluginSamplers::InUse::InUse(const PluginSamplers& samplers) : previous_(tCurrent) { tCurrent = &samplers; }

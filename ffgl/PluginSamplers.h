@@ -7,6 +7,8 @@
 
 #include <glad/gl.h>
 
+#include "ffgl/ContextIdentity.h"
+
 namespace ffglkit {
 
 enum class SamplerFilter {
@@ -45,6 +47,7 @@ class PluginSamplers {
  private:
   GLuint linear_ = 0;
   GLuint nearest_ = 0;
+  ContextId made_;
 };
 
 }  // namespace ffglkit

@@ -1,5 +1,7 @@
 #include "ffgl/ProgramCache.h"
 
+#include "ffgl/GLRelease.h"
+
 namespace ffglkit {
 
 namespace {
@@ -30,8 +32,10 @@ ProgramCacheEntry* Find(const std::string& key) {
 ProgramCacheEntry* Add(const std::string& key, GLuint program) { return Programs().Add({key, program}); }
 
 void Release(ProgramCacheEntry* entry) {
+  if (entry == nullptr) return;
+  const ContextId owner{entry->context, entry->group};
   const std::optional<CachedProgram> last = Programs().Release(entry);
-  if (last && last->program && glIsProgram(last->program)) glDeleteProgram(last->program);
+  if (last) DeleteGLObject(GLKind::kProgram, last->program, owner);
 }
 
 std::size_t Size() { return Programs().Size(); }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ffgl/ContextIdentity.h"
 #include "ffgl/GLLoader.h"
 #include "ffgl/HostGLState.h"
 #include "ffgl/PassBindings.h"
@@ -118,13 +119,11 @@ void Plugin::FreeKitObjects() {
   samplers.Release();
 }
 
-void Plugin::SelectProgram() {
+void Plugin::SelectMainProgram(bool lean) {
   // Without a compiled lean program there is nothing to choose from.
-  if (!other_.IsReady()) return;
-  const bool want = UseLeanProgram();
-  if (want == leanActive_) return;
+  if (lean == leanActive_ || !other_.IsReady()) return;
   std::swap(shader, other_);
-  leanActive_ = want;
+  leanActive_ = lean;
 }
 
 ffgl::FFResult Plugin::InitGL(const ffgl::FFGLViewportStruct* viewport) {
@@ -132,6 +131,7 @@ ffgl::FFResult Plugin::InitGL(const ffgl::FFGLViewportStruct* viewport) {
   // than from every frame.
   if (!viewport || viewport->width == 0 || viewport->height == 0) return ffgl::FF_FAIL;
   if (!ffglkit::EnsureGLLoaded()) return ffgl::FF_FAIL;
+  const ffglkit::ContextScope context;
   const ffglkit::HostGLState hostState;
   return InitGLInHostState(*viewport);
 }
@@ -154,8 +154,10 @@ ffgl::FFResult Plugin::InitGLInHostState(const ffgl::FFGLViewportStruct& viewpor
   return ffgl::FF_SUCCESS;
 }
 
+// Only deletions, which change no binding of the host's (none of our objects is left
+// bound), and possibly from a context that cannot reach the objects or with none
+// current: no state is backed up here.
 ffgl::FFResult Plugin::DeInitGL() {
-  const ffglkit::HostGLState hostState;
   FreeKitObjects();
   Clean();
   return ffgl::FF_SUCCESS;
@@ -170,16 +172,22 @@ void Plugin::AdvanceClock() {
 }
 
 void Plugin::SetStandardUniforms() {
-  shader.Set("time", time_);
-  shader.Set("deltaTime", deltaTime_);
-  shader.Set("frame", frame_);
-  shader.Set("resolution", static_cast<float>(viewport_.width), static_cast<float>(viewport_.height));
-  shader.Set("bpm", bpm_);
-  shader.Set("phase", barPhase_);
+  for (ffglkit::Shader* program : {&shader, &other_}) {
+    if (!program->IsReady()) continue;
+    program->Set("time", time_);
+    program->Set("deltaTime", deltaTime_);
+    program->Set("frame", frame_);
+    program->Set("resolution", static_cast<float>(viewport_.width), static_cast<float>(viewport_.height));
+    program->Set("bpm", bpm_);
+    program->Set("phase", barPhase_);
+  }
 }
 
 void Plugin::SetParamUniforms() {
-  for (const auto& p : params_) shader.Set(p->GetName().c_str(), p->GetValue());
+  for (ffglkit::Shader* program : {&shader, &other_}) {
+    if (!program->IsReady()) continue;
+    for (const auto& p : params_) program->Set(p->GetName().c_str(), p->GetValue());
+  }
 }
 
 bool Plugin::InspectInputTextures(const ffgl::ProcessOpenGLStruct& gl) {
@@ -199,6 +207,7 @@ bool Plugin::InspectInputTextures(const ffgl::ProcessOpenGLStruct& gl) {
 
 ffgl::FFResult Plugin::ProcessOpenGL(ffgl::ProcessOpenGLStruct* gl) {
   if (!gl || !shader.IsReady()) return ffgl::FF_FAIL;
+  const ffglkit::ContextScope context;
   const ffglkit::HostGLState hostState;
   const ffglkit::PluginSamplers::InUse useSamplers(samplers);
   return ProcessInHostState(gl);
@@ -207,7 +216,7 @@ ffgl::FFResult Plugin::ProcessOpenGL(ffgl::ProcessOpenGLStruct* gl) {
 ffgl::FFResult Plugin::ProcessInHostState(ffgl::ProcessOpenGLStruct* gl) {
   if (!InspectInputTextures(*gl)) return ffgl::FF_FAIL;
   AdvanceClock();
-  SelectProgram();
+  if (!shader.FollowContext()) return ffgl::FF_FAIL;
   glUseProgram(shader.GetGLID());
   SetStandardUniforms();
   SetParamUniforms();

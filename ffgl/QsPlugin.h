@@ -50,11 +50,12 @@ class Plugin : public CFFGLPlugin {
   // Program text.
   void SetFragmentShader(std::string body) { fragmentBody_ = std::move(body); }
   const std::string& GetFragmentShaderBody() const { return fragmentBody_; }
-  // A second body that draws the same picture as the main one in every frame where
-  // UseLeanProgram() answers true, with work left out that the main body would skip
+  // A second body that draws the same picture as the main one in the frames where
+  // the derived class selects it, with work left out that the main body would skip
   // there at run time (a software rasteriser pays for both sides of a branch). Both
   // are compiled in InitGL, so switching costs no compile in the middle of a show;
-  // a lean body that fails to compile is simply never used.
+  // a lean body that fails to compile is simply never used. An empty body (the
+  // default) means there is none.
   void SetLeanFragmentShader(std::string body) { leanBody_ = std::move(body); }
   const std::string& GetLeanFragmentShaderBody() const { return leanBody_; }
   // Preamble + "uniform float NAME;\n" per parameter in host order + body.
@@ -62,6 +63,8 @@ class Plugin : public CFFGLPlugin {
   std::string BuildFragmentSource(const std::string& body) const;
   // Whether the program in `shader` is the lean one this frame (for tests).
   bool LeanProgramActive() const { return leanActive_; }
+  // Whether a lean program is compiled and can be selected.
+  bool HasLeanProgram() const { return leanActive_ || other_.IsReady(); }
   virtual std::string GetFragmentPreamble() const;
   virtual std::string GetVertexSource() const;
 
@@ -76,10 +79,12 @@ class Plugin : public CFFGLPlugin {
   virtual void AdvanceClock();
 
   // Writes time, deltaTime, frame, resolution, bpm, phase and every parameter to the
-  // main program, which must be current.
+  // main program and, when there is one, the lean program, so a derived class can
+  // select either during its Render.
   void SetStandardUniforms();
-  // Asked once per frame, before any uniform is written; true picks the lean body.
-  virtual bool UseLeanProgram() const { return false; }
+  // Puts the lean program into `shader` (true) or the main one (false) for the rest
+  // of the frame; without a lean program `shader` stays the main one.
+  void SelectMainProgram(bool lean);
 
   // Every input the host handed over names a 2D texture of this context; a frame
   // with one that does not fails before it binds anything. Their real sizes are
@@ -102,8 +107,6 @@ class Plugin : public CFFGLPlugin {
   float lastClockTime_ = 0.0f;
 
  private:
-  // Puts the program this frame wants into `shader`, the other into `other_`.
-  void SelectProgram();
   // What the kit itself holds: programs, quad and samplers.
   void FreeKitObjects();
   ffgl::FFResult InitGLInHostState(const ffgl::FFGLViewportStruct& viewport);

@@ -60,6 +60,7 @@ Shader::~Shader() { VEX_ASSERT_RELEASED(program_ == 0); }
 
 Shader::Shader(Shader&& other) noexcept
     : program_(std::exchange(other.program_, 0u)),
+      name_(std::move(other.name_)),
       entry_(std::exchange(other.entry_, nullptr)),
       locations_(std::move(other.locations_)) {
   other.locations_.clear();
@@ -68,6 +69,7 @@ Shader::Shader(Shader&& other) noexcept
 Shader& Shader::operator=(Shader&& other) noexcept {
   VEX_ASSERT_RELEASED(program_ == 0);
   program_ = std::exchange(other.program_, 0u);
+  name_ = std::move(other.name_);
   entry_ = std::exchange(other.entry_, nullptr);
   locations_ = std::move(other.locations_);
   other.locations_.clear();
@@ -76,6 +78,7 @@ Shader& Shader::operator=(Shader&& other) noexcept {
 
 bool Shader::Compile(const char* name, const std::string& vertexSource, const std::string& fragmentSource) {
   FreeGLResources();
+  name_ = name ? name : "";
   const std::string key = ProgramCache::MakeKey(vertexSource, fragmentSource);
   if (ProgramCacheEntry* cached = ProgramCache::Find(key)) {
     entry_ = cached;
@@ -120,8 +123,18 @@ void Shader::FreeGLResources() {
   locations_.clear();
 }
 
+bool Shader::FollowContext() {
+  if (entry_ == nullptr) return program_ != 0;
+  if (entry_->context == CurrentContext().context) return true;
+  const std::string key = entry_->key;
+  const size_t split = key.find('\0');
+  if (split == std::string::npos) return false;
+  const std::string name = name_;
+  return Compile(name.c_str(), key.substr(0, split), key.substr(split + 1));
+}
+
 GLint Shader::Uniform(const char* name) {
-  if (!program_ || !name) return -1;
+  if (!FollowContext() || !program_ || !name) return -1;
   auto it = locations_.find(name);
   if (it != locations_.end()) return it->second;
   GLint location = glGetUniformLocation(program_, name);

@@ -31,6 +31,11 @@ class Shader {
   void FreeGLResources();
   bool IsReady() const { return program_ != 0; }
   GLuint GetGLID() const { return program_; }
+  // Takes the same program texts' program of the current context when the one held
+  // belongs to another context of the group (compiling it there when no instance
+  // did yet): two contexts may render at once on two threads, and a program's
+  // uniforms are shared. False when it cannot be had here.
+  bool FollowContext();
 
   // Location of a uniform, looked up once per linked program and remembered;
   // -1 for a name the program does not use.
@@ -48,6 +53,7 @@ class Shader {
 
  private:
   GLuint program_ = 0;
+  std::string name_;  // which program, for its messages and for compiling it again in another context
   ProgramCacheEntry* entry_ = nullptr;
   std::unordered_map<std::string, GLint> locations_;
 };

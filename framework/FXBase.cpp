@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/Composition.h"
+#include "framework/FramePasses.h"
 #include "framework/ParamGroups.h"
 
 namespace vex {
@@ -15,7 +16,11 @@ namespace vex {
 // by the host. One input is set by ffglqs::Effect.
 FXBase::FXBase() : FXBase(FrameworkEnv::System()) {}
 
-FXBase::FXBase(FrameworkEnv env) : clock_(MonotonicNs()), state_(env), debris_(env.programTexts) {}
+FXBase::FXBase(FrameworkEnv env)
+    : clock_(MonotonicNs()),
+      state_(env),
+      debris_(env.programTexts),
+      passTimer_(env.passTimer != nullptr ? *env.passTimer : ProcessPassTimer()) {}
 
 // GL objects are released in Clean only: the destructor may run without the
 // instance's context current.
@@ -44,7 +49,7 @@ void FXBase::SetupEffect(const std::string& effectText, const EffectSetup& setup
   traits_.motionPass = motionGroup;
   // Judged on the text as written, before any rewriting.
   traits_.genericInertia = WantsGenericInertia(effectText);
-  make3D_ = setup.studio3D;
+  traits_.make3D = setup.studio3D;
   const size_t effectParams = GetParams().size();
   params_.Declare(*this, setup, motionGroup);
 
@@ -65,7 +70,7 @@ void FXBase::SetupEffect(const std::string& effectText, const EffectSetup& setup
 
   CompositionSettings settings;
   settings.genericInertia = traits_.genericInertia;
-  settings.make3D = make3D_;
+  settings.make3D = traits_.make3D;
   settings.motionReveal = traits_.motionReveal;
   SetFragmentShader(ComposeMainCode(effectText, settings));
   if (settings.make3D || settings.motionReveal) {
@@ -74,14 +79,6 @@ void FXBase::SetupEffect(const std::string& effectText, const EffectSetup& setup
     lean.motionReveal = false;
     SetLeanFragmentShader(ComposeMainCode(effectText, lean));
   }
-}
-
-bool FXBase::UseLeanProgram() const {
-  // The same tests the wrapper makes on the same float values.
-  const bool studio = make3D_ && ReadParam("Studio_3D", 0.0f) > 0.001f;
-  const bool reveal =
-      traits_.motionReveal && ReadParam("Motion_Mode", 0.0f) > 0.5f && ReadParam("Motion", 0.0f) > 0.001f;
-  return !studio && !reveal;
 }
 
 void FXBase::AdvanceClock() {

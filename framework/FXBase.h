@@ -13,14 +13,17 @@
 #include "framework/FrameClock.h"
 #include "framework/FrameTimer.h"
 #include "framework/FrameworkParams.h"
+#include "framework/OutputPasses.h"
 
 namespace vex {
+
+class PassTimer;
 
 // The input record a frame works from: the size the texture really has as its
 // hardware size (a record may claim any), and the picture within it.
 InputRecord TrustedInputRecord(const ffgl::FFGLTextureStruct& input, ffglkit::TextureSize real);
 
-class FXBase : public ffglqs::Effect {
+class FXBase : public ffglqs::Effect, public MainDrawHooks {
  public:
   FXBase();
   // Tests inject program texts that do not compile or targets that cannot be made.
@@ -36,9 +39,8 @@ class FXBase : public ffglqs::Effect {
   void SetTime(double seconds) override;
   void SetBeatInfo(float bpm, float barPhase) override;
 
-  // Hooks for derived effects; empty here.
-  virtual void BeforeMainDraw() {}
-  virtual void AfterMainDraw() {}
+  // Hooks for derived effects; empty here. BeforeMainDraw and AfterMainDraw (of
+  // MainDrawHooks) run right around the main draw.
   virtual void AfterAnalysis() {}
 
   // Settings left by SetupEffect.
@@ -46,7 +48,7 @@ class FXBase : public ffglqs::Effect {
   bool motionReveal() const { return traits_.motionReveal; }
   bool motionPassEnabled() const { return traits_.motionPass; }
   bool genericInertia() const { return traits_.genericInertia; }
-  bool make3D() const { return make3D_; }
+  bool make3D() const { return traits_.make3D; }
   const std::string& mainCode() const { return GetFragmentShaderBody(); }
 
   const FrameClock& clock() const { return clock_; }
@@ -66,9 +68,6 @@ class FXBase : public ffglqs::Effect {
   void AddOption(const std::string& name, std::vector<std::string> labels, int defaultIndex);
 
   void AdvanceClock() override;
-  // The studio light and the motion reveal both off this frame: the wrapper would
-  // skip them, so the program composed without them draws the same picture.
-  bool UseLeanProgram() const override;
 
   FrameClock clock_;
   FXPipelineState state_;
@@ -77,20 +76,16 @@ class FXBase : public ffglqs::Effect {
 
  private:
   // One frame, in the order Render runs it: the frame described, its targets and
-  // programs made ready, the plan, then the plan carried out.
+  // programs made ready, the plan, then the plan carried out pass by pass
+  // (FramePasses).
   FrameRequest DescribeFrame(const InputRecord& input) const;
   bool PrepareFieldSet(const FrameShape& shape, FrameResources& resources);
   void PrepareRoute(const FrameShape& shape, FrameResources& resources);
-  void RunPlan(const FramePlan& plan, GLuint input);
-  // The passes after the analysis (FXBaseOutput.cpp).
-  RenderTarget* OffscreenTarget(OutputRoute route);
-  void RunMainPass(const FramePlan& plan, GLuint source);
-  void RunScaledCopy(const FramePlan& plan);
-  void RunDebris(const FramePlan& plan);
+  ResourceState PrepareDebris(const FrameShape& shape);
 
   FrameworkParams params_;
   EffectTraits traits_;
-  bool make3D_ = false;
+  PassTimer& passTimer_;
 };
 
 }  // namespace vex

@@ -13,7 +13,7 @@ void FXBase::Clean() {
   state_.Release();
   debris_.Release();
   frameTimer_.Release();
-  ProcessPassTimer().Release();
+  passTimer_.Release();
 }
 
 }  // namespace vex

@@ -1,14 +1,14 @@
 // FXBase::Render: one host frame. The frame is described (parameters, clock,
 // sizes), its targets and programs made ready, planned in full, and then carried
-// out pass by pass: the analysis at the field size and the optional
-// stabilisation at the input's size, the effect's main program (straight to the
-// host, through a smaller offscreen target that is scaled up, or into the effect
-// target the debris step composites), and the route to the host. Every GL binding
-// the frame makes is undone before it returns.
+// out pass by pass from the frame's pass table (FramePasses): the analysis at the
+// field size and the optional stabilisation at the input's size, the effect's main
+// program (straight to the host, through a smaller offscreen target that is scaled
+// up, or into the effect target the debris step composites), and the route to the
+// host. Every GL binding the frame makes is undone before it returns.
 #include <algorithm>
 
-#include "framework/AnalysisPasses.h"
 #include "framework/FXBase.h"
+#include "framework/FramePasses.h"
 #include "framework/PassTimer.h"
 
 namespace vex {
@@ -35,16 +35,21 @@ ffgl::FFResult FXBase::Render(ffgl::ProcessOpenGLStruct* gl) {
   FrameResources resources;
   if (!PrepareFieldSet(shape, resources)) return ffgl::FF_FAIL;
   frameTimer_.FrameStart();
-  ProcessPassTimer().Mark(kSpanStab);
   state_.PrepareStabilisation(shape, resources);
   PrepareRoute(shape, resources);
+  // The pass timer's frame is its passes: targets made just now (a first frame, a
+  // new size) clear and allocate outside every span, and counted in the frame they
+  // would make a small frame's spans fall short of it.
+  passTimer_.BeginFrame();
 
   const FramePlan& plan = state_.last = PlanFrame(request, resources);
   clock_ = plan.clock;
   state_.memory = plan.memory;
-  RunPlan(plan, input->Handle);
+  SelectMainProgram(plan.main.lean);
+  PassFrame frame{plan, state_, debris_, shader, quad, input->Handle, *this};
+  RunFramePasses(frame, passTimer_);
 
-  ProcessPassTimer().Collect();
+  passTimer_.EndFrame();
   frameTimer_.FrameEnd(plan.frameViewport[2], plan.frameViewport[3], plan.shape.renderScale);
   return ffgl::FF_SUCCESS;
 }
@@ -70,15 +75,19 @@ FrameRequest FXBase::DescribeFrame(const InputRecord& input) const {
   request.input = input;
   request.clock = clock_;
   request.memory = state_.memory;
+  request.leanProgramReady = HasLeanProgram();
   return request;
 }
 
 bool FXBase::PrepareFieldSet(const FrameShape& shape, FrameResources& resources) {
   bool created = false;
-  if (!state_.EnsureFieldSet(shape.field, traits_.motionPass, traits_.genericInertia, &created)) return false;
-  resources.fieldSetCreated = created;
-  resources.inertiaTargetReady = state_.inertia.Exists();
-  resources.inertiaReachReady = traits_.genericInertia && !shape.largeRender && state_.PrepareInertiaReach(shape.field);
+  if (!state_.EnsureFieldSet(shape.field, traits_.motionPass, traits_.genericInertia, &created)) {
+    resources.fieldSet = ResourceState::kFailed;
+    return false;
+  }
+  resources.fieldSet = created ? ResourceState::kMade : ResourceState::kKept;
+  if (state_.inertia.Exists()) resources.inertia = resources.fieldSet;
+  resources.inertiaReach = state_.PrepareInertiaReach(shape);
   return true;
 }
 
@@ -86,39 +95,21 @@ bool FXBase::PrepareFieldSet(const FrameShape& shape, FrameResources& resources)
 // rendered below full scale and its target can be had; the plan falls back to the
 // direct route otherwise.
 void FXBase::PrepareRoute(const FrameShape& shape, FrameResources& resources) {
-  resources.historyExists = state_.history.Exists();
-  if (shape.debrisWanted) {
-    resources.debrisReady = debris_.Prepare(shape.render.width, shape.render.height) &&
-                            debris_.EffectTarget() != nullptr && debris_.EffectTarget()->Exists();
-  }
-  if (resources.debrisReady || !shape.scaledWanted) return;
-  resources.scaledReady = state_.PrepareScaled(shape.render);
+  resources.debris = PrepareDebris(shape);
+  if (Usable(resources.debris) || !shape.scaledWanted) return;
+  resources.scaled = state_.PrepareScaled(shape.render);
 }
 
-void FXBase::RunPlan(const FramePlan& plan, GLuint input) {
-  const PassContext ctx{state_, plan, quad, input};
-  PassTimer& timer = ProcessPassTimer();
-  RunStabilisation(ctx);
-  RunMotionHistory(ctx);
-  timer.Mark(kSpanFields);
-  RunMaskField(ctx);
-  RunMotionField(ctx);
-  RunPhysics(ctx);
-  RunInertiaLowPass(ctx);
-  RunInertiaReach(ctx);
-  AfterAnalysis();
-
-  // Spans kept for the timing output's layout; no pass runs in them.
-  timer.Mark(kSpanHist);
-  timer.Mark(kSpanPre);
-  timer.Mark(kSpanState);
-  timer.Mark(kSpanMain);
-  RunMainPass(plan, SourceTexture(ctx));
-  timer.Mark(kSpanBlit);
-  RunScaledCopy(plan);
-  timer.Mark(kSpanDebris);
-  RunDebris(plan);
-  glActiveTexture(GL_TEXTURE0);
+ResourceState FXBase::PrepareDebris(const FrameShape& shape) {
+  if (!shape.debrisWanted) return ResourceState::kAbsent;
+  const RenderTarget* before = debris_.EffectTarget();
+  const GLuint texture = before != nullptr ? before->Texture() : 0;
+  if (!debris_.Prepare(shape.render.width, shape.render.height) || debris_.EffectTarget() == nullptr ||
+      !debris_.EffectTarget()->Exists()) {
+    return ResourceState::kFailed;
+  }
+  return debris_.EffectTarget() == before && debris_.EffectTarget()->Texture() == texture ? ResourceState::kKept
+                                                                                          : ResourceState::kMade;
 }
 
 }  // namespace vex

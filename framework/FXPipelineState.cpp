@@ -103,43 +103,57 @@ bool FXPipelineState::EnsureFieldSet(FrameSize requested, bool motionPass, bool 
 }
 
 void FXPipelineState::PrepareStabilisation(const FrameShape& shape, FrameResources& resources) {
-  if (!shape.stabilisationWanted) return;
-  const FrameSize size = shape.stabilisation;
-  if (size != storedStabilisation || !stabilised.Exists()) {
-    // A new size makes the old history meaningless as well.
-    resources.stabilisationCreated = true;
-    CreatePair(stabilised, size, GL_RGBA8);
-    history.Release();
-    storedStabilisation = size;
-  }
-  resources.stabilisationReady = stabilised.Exists();
-  if (!resources.stabilisationReady || !shape.historyWanted) return;
-  if (!historyProgram.Ensure("history", glsl::fullscreen, Text("history", glsl::motionHistory))) return;
-  if (!history.Exists()) {
-    resources.historyCreated = true;
-    CreatePair(history, size, GL_RGBA8);
-  }
-  resources.historyReady = history.Exists();
+  resources.stabilisation = PrepareStabilisedPair(shape);
+  resources.history = PrepareHistory(shape, resources.stabilisation);
 }
 
-bool FXPipelineState::PrepareScaled(FrameSize render) {
+ResourceState FXPipelineState::PrepareStabilisedPair(const FrameShape& shape) {
+  if (!shape.stabilisationWanted) return ResourceState::kAbsent;
+  const FrameSize size = shape.stabilisation;
+  if (size == storedStabilisation && stabilised.Exists()) return ResourceState::kKept;
+  // A new size makes the old history meaningless as well.
+  CreatePair(stabilised, size, GL_RGBA8);
+  history.Release();
+  storedStabilisation = size;
+  return stabilised.Exists() ? ResourceState::kMade : ResourceState::kFailed;
+}
+
+// The history's program and pair when the frame wants the history and has the
+// stabilised frames it compares; otherwise whatever pair an earlier frame left.
+ResourceState FXPipelineState::PrepareHistory(const FrameShape& shape, ResourceState stabilisation) {
+  const ResourceState leftOver = history.Exists() ? ResourceState::kKept : ResourceState::kAbsent;
+  if (!shape.historyWanted || !Usable(stabilisation)) return leftOver;
+  if (!historyProgram.Ensure("history", glsl::fullscreen, Text("history", glsl::motionHistory))) {
+    return ResourceState::kFailed;
+  }
+  if (history.Exists()) return ResourceState::kKept;
+  CreatePair(history, shape.stabilisation, GL_RGBA8);
+  return history.Exists() ? ResourceState::kMade : ResourceState::kFailed;
+}
+
+ResourceState FXPipelineState::PrepareScaled(FrameSize render) {
+  const bool had = scaled != nullptr && storedScaled == render;
   if (copyProgram.Ensure("copy", glsl::fullscreen, Text("copy", glsl::copy)) &&
       TargetPool::Acquire(scaled, render.width, render.height)) {
     storedScaled = render;
-    return true;
+    return had ? ResourceState::kKept : ResourceState::kMade;
   }
   storedScaled = {};
-  return false;
+  return ResourceState::kFailed;
+}
+
+std::string OffGridText(const std::string& text) {
+  // The define goes right after the #version line.
+  std::string variant = text;
+  const size_t line = variant.find('\n');
+  if (line != std::string::npos) variant.insert(line + 1, "#define FX_OFF_GRID 1\n");
+  return variant;
 }
 
 ffglkit::Shader* FXPipelineState::OffGrid(ffglkit::LazyProgram& variant, const char* name, const char* program,
                                           const char* builtIn) {
   if (variant.state() == ffglkit::LazyProgram::State::kUnbuilt) {
-    // The define goes right after the #version line.
-    std::string text = Text(program, builtIn);
-    const size_t line = text.find('\n');
-    if (line != std::string::npos) text.insert(line + 1, "#define FX_OFF_GRID 1\n");
-    variant.Ensure(name, glsl::fullscreen, text.c_str());
+    variant.Ensure(name, glsl::fullscreen, OffGridText(Text(program, builtIn)).c_str());
   }
   return variant.ready() ? &variant.program() : nullptr;
 }
@@ -152,9 +166,13 @@ ffglkit::Shader* FXPipelineState::OffGridPhysics() {
   return OffGrid(physicsOffGridProgram, "physicsOffGrid", "physics", glsl::physics);
 }
 
-bool FXPipelineState::PrepareInertiaReach(FrameSize field) {
-  if (!inertiaReachProgram.Ensure("inertiaReach", glsl::fullscreen, Text("inertiaReach", glsl::inertiaReach))) return false;
-  if (field == storedReachField && inertiaReach.Exists()) return true;
+ResourceState FXPipelineState::PrepareInertiaReach(const FrameShape& shape) {
+  if (!shape.inertiaReachWanted) return ResourceState::kAbsent;
+  if (!inertiaReachProgram.Ensure("inertiaReach", glsl::fullscreen, Text("inertiaReach", glsl::inertiaReach))) {
+    return ResourceState::kFailed;
+  }
+  const FrameSize field = shape.field;
+  if (field == storedReachField && inertiaReach.Exists()) return ResourceState::kKept;
   const FrameSize cells{(field.width + kInertiaReachCell - 1) / kInertiaReachCell,
                         (field.height + kInertiaReachCell - 1) / kInertiaReachCell};
   inertiaReachRows.Release();
@@ -164,10 +182,10 @@ bool FXPipelineState::PrepareInertiaReach(FrameSize field) {
       !inertiaReach.Create(static_cast<uint32_t>(cells.width), static_cast<uint32_t>(cells.height), GL_RGBA16F)) {
     inertiaReachRows.Release();
     inertiaReach.Release();
-    return false;
+    return ResourceState::kFailed;
   }
   storedReachField = field;
-  return true;
+  return ResourceState::kMade;
 }
 
 void FXPipelineState::ReleaseFieldSet() {

@@ -18,6 +18,10 @@
 
 namespace vex {
 
+// A pass program's text compiled for a field coarser than the look's unit: the
+// variant whose taps fall between the field's texels (FX_OFF_GRID).
+std::string OffGridText(const std::string& text);
+
 struct FXPipelineState {
   // The flow inputs' format. Half floats would round each difference to 11 bits,
   // and the spring turns the resulting velocity differences into visibly
@@ -94,13 +98,14 @@ struct FXPipelineState {
   // set survives, so the next frame tries again from scratch.
   bool EnsureFieldSet(FrameSize field, bool motionPass, bool genericInertia, bool* created);
   // The stabilisation pair at the shape's size and, when the frame wants it, the
-  // history program and pair; reports what exists and what was made.
+  // history program and pair; reports what became of each.
   void PrepareStabilisation(const FrameShape& shape, FrameResources& resources);
   // The copy program and a pooled target at the render size for the scaled route.
-  bool PrepareScaled(FrameSize render);
-  // The inertia reach's program and targets for this field; false when either cannot
-  // be had (the main program then reads its disc everywhere).
-  bool PrepareInertiaReach(FrameSize field);
+  ResourceState PrepareScaled(FrameSize render);
+  // The inertia reach's program and targets for the shape's field when it wants
+  // them; failed when either cannot be had (the main program then reads its disc
+  // everywhere).
+  ResourceState PrepareInertiaReach(const FrameShape& shape);
   // The blur and the physics for a field whose look unit is not its own texel; null
   // when they cannot be compiled (the frame then takes its taps on the grid).
   ffglkit::Shader* OffGridBlur();
@@ -116,6 +121,8 @@ struct FXPipelineState {
   void Release();
 
  private:
+  ResourceState PrepareStabilisedPair(const FrameShape& shape);
+  ResourceState PrepareHistory(const FrameShape& shape, ResourceState stabilisation);
   // `program`'s text compiled with FX_OFF_GRID defined, once until Release.
   ffglkit::Shader* OffGrid(ffglkit::LazyProgram& variant, const char* name, const char* program, const char* builtIn);
   const char* Text(const char* program, const char* builtIn) const { return env_.programTexts(program, builtIn); }

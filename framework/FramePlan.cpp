@@ -47,16 +47,18 @@ void UpdateStabilisationMemory(const FrameShape& shape, const FrameResources& re
   if (shape.historyWanted && !m.historyActive) m.warmups.history.Restart();
   m.stabilisationActive = true;
   m.historyActive = shape.historyWanted;
-  if (resources.stabilisationCreated) {
+  if (Renewed(resources.stabilisation)) {
     m.warmups.stabilise.Restart();
     m.warmups.history.Restart();
   }
-  if (resources.stabilisationReady && shape.historyWanted && resources.historyCreated) m.warmups.history.Restart();
+  if (Usable(resources.stabilisation) && shape.historyWanted && Renewed(resources.history)) {
+    m.warmups.history.Restart();
+  }
 }
 
 void PlanStabilisation(const FrameRequest& request, const FrameResources& resources, float smooth, FramePlan& plan) {
   UpdateStabilisationMemory(plan.shape, resources, plan.memory);
-  if (!plan.shape.stabilisationWanted || !resources.stabilisationReady) return;
+  if (!plan.shape.stabilisationWanted || !Usable(resources.stabilisation)) return;
   PipelineWarmups& w = plan.memory.warmups;
   StabilisePlan& s = plan.stabilise;
   s.run = true;
@@ -70,7 +72,7 @@ void PlanStabilisation(const FrameRequest& request, const FrameResources& resour
   PictureRect(maxUV, HardwareSize(request.input), s.inputRect);
   w.stabilise.Step();
   plan.source = FrameSource::kStabilised;
-  if (!plan.shape.historyWanted || !resources.historyReady) return;
+  if (!plan.shape.historyWanted || !Usable(resources.history)) return;
 
   // The history compares the two newest stabilised frames, so it is warm only
   // once the stabilisation is too.
@@ -95,6 +97,7 @@ void PlanFields(const FrameRequest& request, float smooth, FramePlan& plan) {
   PictureRect(f.maxUV, source, f.inputRect);
   TexelOf(plan.shape.lookField, f.texel);
   TexelOf(plan.shape.field, f.gridTexel);
+  f.onGrid = plan.shape.lookField == plan.shape.field;
   // "Full Frame" takes the whole picture as the performer, whatever the source.
   f.maskMode = v.scope < 0.5f ? 2.0f : v.maskSource;
   f.lumaKey = v.lumaKey;
@@ -107,6 +110,10 @@ void PlanMotion(const FrameRequest& request, FramePlan& plan) {
   if (!request.traits.motionPass) return;
   MotionPlan& m = plan.motion;
   m.run = true;
+  std::copy(plan.fields.maxUV, plan.fields.maxUV + 2, m.maxUV);
+  std::copy(plan.fields.inputRect, plan.fields.inputRect + 4, m.inputRect);
+  std::copy(plan.fields.texel, plan.fields.texel + 2, m.texel);
+  std::copy(plan.fields.gridTexel, plan.fields.gridTexel + 2, m.gridTexel);
   m.sens = request.values.motionSens;
   m.decay = DecayFactor(request.values.motionDecay, request.clock.stepTime());
   m.warm = plan.memory.warmups.motion.warm();
@@ -118,19 +125,22 @@ void PlanMotion(const FrameRequest& request, FramePlan& plan) {
 void PlanPhysics(const FrameRequest& request, const FrameResources& resources, FramePlan& plan) {
   PhysicsPlan& p = plan.physics;
   p.run = true;
+  std::copy(plan.fields.texel, plan.fields.texel + 2, p.texel);
+  std::copy(plan.fields.gridTexel, plan.fields.gridTexel + 2, p.gridTexel);
+  p.onGrid = plan.fields.onGrid;
   p.stepTime = plan.clock.UpdateStepTime();
   p.warm = plan.memory.warmups.physics.warm();
   plan.memory.warmups.physics.Step();
   p.inertia = request.values.inertia;
-  p.lowPass = plan.shape.largeRender && p.inertia > 0.0f && resources.inertiaTargetReady;
+  p.lowPass = plan.shape.largeRender && p.inertia > 0.0f && Usable(resources.inertia);
   if (p.lowPass) {
     p.aspectYX = static_cast<float>(request.frameViewport[3]) / static_cast<float>(std::max(1, request.frameViewport[2]));
   }
 }
 
 OutputRoute ChooseRoute(const FrameShape& shape, const FrameResources& resources) {
-  if (shape.debrisWanted && resources.debrisReady) return OutputRoute::kDebris;
-  if (shape.scaledWanted && resources.scaledReady) return OutputRoute::kScaled;
+  if (shape.debrisWanted && Usable(resources.debris)) return OutputRoute::kDebris;
+  if (shape.scaledWanted && Usable(resources.scaled)) return OutputRoute::kScaled;
   return OutputRoute::kDirect;
 }
 
@@ -139,33 +149,45 @@ OutputRoute ChooseRoute(const FrameShape& shape, const FrameResources& resources
 // else the instance's viewport); their filtered reads blend in up to 1.5 texels
 // more, and one texel spares the rounding of the pixel's cell.
 void PlanInertiaReach(const FrameRequest& request, const FrameResources& resources, FramePlan& plan) {
-  MainPlan& m = plan.main;
-  m.inertiaReach = request.traits.genericInertia && !plan.shape.largeRender && request.values.inertia > 0.0f &&
-                   resources.inertiaReachReady;
-  if (!m.inertiaReach) return;
-  const FrameSize seen = m.offscreen ? m.target : request.hostSize;
+  InertiaReachPlan& r = plan.reach;
+  r.run = plan.shape.inertiaReachWanted && Usable(resources.inertiaReach);
+  if (!r.run) return;
+  const FrameSize seen = plan.route != OutputRoute::kDirect ? plan.shape.render : request.hostSize;
   const double aspYX = static_cast<double>(seen.height) / std::max(1, seen.width);
   const FrameSize field = plan.shape.field;
   auto reach = [](double uv, int texels) {
     return static_cast<float>(std::min(std::ceil(uv * texels + 1.5) + 1.0, static_cast<double>(texels)));
   };
-  m.reachRadius[0] = reach(0.04 * aspYX, field.width);
-  m.reachRadius[1] = reach(0.04, field.height);
+  r.radius[0] = reach(0.04 * aspYX, field.width);
+  r.radius[1] = reach(0.04, field.height);
 }
 
 void PlanMain(const FrameRequest& request, const FrameResources& resources, FramePlan& plan) {
   const EffectTraits& traits = request.traits;
   MainPlan& m = plan.main;
   m.run = true;
+  // Where both are off the wrapper would skip them at run time; the program
+  // composed without them draws the same picture for less.
+  m.lean = request.leanProgramReady && !plan.shape.studioWanted && !plan.shape.historyWanted;
   m.offscreen = plan.route != OutputRoute::kDirect;
   m.target = m.offscreen ? plan.shape.render : FrameSize{request.frameViewport[2], request.frameViewport[3]};
+  std::copy(request.frameViewport, request.frameViewport + 4, m.viewport);
+  std::copy(plan.fields.maxUV, plan.fields.maxUV + 2, m.maxUV);
+  std::copy(plan.fields.inputRect, plan.fields.inputRect + 4, m.inputRect);
+  std::copy(plan.fields.texel, plan.fields.texel + 2, m.texel);
   m.beatClock = plan.clock.UpdateBeatClock();
   m.setInertiaPre = traits.genericInertia;
   if (traits.genericInertia) m.inertiaPre = plan.shape.largeRender ? 1.0f : 0.0f;
   m.bindMotion = traits.motionPass;
-  m.bindReveal = traits.motionReveal && resources.historyExists;
+  m.bindReveal = traits.motionReveal && Usable(resources.history);
   m.bindInertia = traits.genericInertia && plan.shape.largeRender;
-  PlanInertiaReach(request, resources, plan);
+  m.bindInertiaReach = plan.reach.run;
+}
+
+void PlanScale(const FrameRequest& request, FramePlan& plan) {
+  if (plan.route != OutputRoute::kScaled) return;
+  plan.scale.run = true;
+  std::copy(request.frameViewport, request.frameViewport + 4, plan.scale.viewport);
 }
 
 void PlanDebris(const FrameRequest& request, FramePlan& plan) {
@@ -180,6 +202,9 @@ void PlanDebris(const FrameRequest& request, FramePlan& plan) {
   d.collide = v.collide;
   d.ground = v.ground;
   d.stepTime = plan.physics.stepTime;
+  d.render = plan.shape.render;
+  std::copy(request.frameViewport, request.frameViewport + 4, d.viewport);
+  d.readMotion = request.traits.motionPass;
 }
 
 }  // namespace
@@ -201,10 +226,12 @@ FrameShape ShapeFrame(const FrameRequest& request) {
   shape.renderScale = RenderScaleFor(true, v.renderScale, frameWidth, frameHeight);
   shape.render = RenderSize(frameWidth, frameHeight, shape.renderScale);
   shape.largeRender = request.traits.genericInertia && IsLargeRender(shape.render);
+  shape.inertiaReachWanted = request.traits.genericInertia && !shape.largeRender && v.inertia > 0.0f;
 
   const bool personScope = v.scope >= 0.5f;
   const bool motionWanted = v.motion > 0.001f;
   shape.historyWanted = request.traits.motionReveal && v.motionMode > 0.5f && motionWanted;
+  shape.studioWanted = request.traits.make3D && v.studio3D > 0.001f;
   shape.stabilisationWanted = (personScope && Smoothing(v)) || shape.historyWanted;
   shape.stabilisation = StabilisationSize(request.input.hardwareWidth, request.input.hardwareHeight,
                                           shape.renderScale, shape.render);
@@ -222,13 +249,15 @@ FramePlan PlanFrame(const FrameRequest& request, const FrameResources& resources
   plan.memory = request.memory;
   const float smooth = EdgeSmoothFactor(request);
 
-  if (resources.fieldSetCreated) RestartFieldHistories(request, plan);
+  if (resources.fieldSet == ResourceState::kMade) RestartFieldHistories(request, plan);
   PlanStabilisation(request, resources, smooth, plan);
   PlanFields(request, smooth, plan);
   PlanMotion(request, plan);
   PlanPhysics(request, resources, plan);
   plan.route = ChooseRoute(plan.shape, resources);
+  PlanInertiaReach(request, resources, plan);
   PlanMain(request, resources, plan);
+  PlanScale(request, plan);
   PlanDebris(request, plan);
   return plan;
 }

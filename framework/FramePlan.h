@@ -27,6 +27,7 @@ struct EffectTraits {
   bool motionReveal = false;
   bool motionPass = false;
   bool genericInertia = false;
+  bool make3D = false;   // the main program composes the studio light
   int autoMaterial = 0;  // the material row behind "Auto"
 };
 
@@ -54,6 +55,7 @@ struct FrameRequest {
   InputRecord input;
   FrameClock clock;               // as the frame finds it
   PipelineMemory memory;
+  bool leanProgramReady = false;  // a lean main program is compiled
 };
 
 // The frame's sizes and the stages it asks for, before any target exists.
@@ -63,26 +65,34 @@ struct FrameShape {
   float renderScale = 1.0f;
   FrameSize render;
   bool largeRender = false;
+  // The inertia disc of smaller renders is skipped where it would fade to nothing.
+  bool inertiaReachWanted = false;
   FrameSize stabilisation;        // the stage's size when it is wanted
   bool stabilisationWanted = false;
-  bool historyWanted = false;
+  bool historyWanted = false;  // the motion reveal: the look only where the performer moves
+  bool studioWanted = false;   // the studio light
   bool debrisWanted = false;
   bool scaledWanted = false;      // rendered below full scale, so drawn offscreen
 };
 FrameShape ShapeFrame(const FrameRequest& request);
 
+// What became of one of the frame's resources when the GL side made it ready:
+// absent (not there, and not asked for), made this frame, kept from an earlier
+// frame, or failed (asked for and could not be had).
+enum class ResourceState { kAbsent, kMade, kKept, kFailed };
+inline bool Usable(ResourceState s) { return s == ResourceState::kMade || s == ResourceState::kKept; }
+// Made or tried: a history kept in it starts over.
+inline bool Renewed(ResourceState s) { return s == ResourceState::kMade || s == ResourceState::kFailed; }
+
 // What the GL side could make of the shape before the passes run.
 struct FrameResources {
-  bool fieldSetCreated = false;       // the field targets are new: their histories restart
-  bool stabilisationCreated = false;  // the stabilisation pair was (re)made, or tried
-  bool stabilisationReady = false;
-  bool historyCreated = false;        // the history pair was made, or tried
-  bool historyReady = false;          // its program and pair exist
-  bool historyExists = false;         // a pair from this or an earlier frame exists
-  bool inertiaTargetReady = false;
-  bool inertiaReachReady = false;  // its program and targets exist at the field's size
-  bool debrisReady = false;
-  bool scaledReady = false;
+  ResourceState fieldSet = ResourceState::kAbsent;       // made: every history at the field size restarts
+  ResourceState stabilisation = ResourceState::kAbsent;  // the stabilised pair, when the stage is wanted
+  ResourceState history = ResourceState::kAbsent;        // the motion history's program and pair
+  ResourceState inertia = ResourceState::kAbsent;        // the inertia low-pass target
+  ResourceState inertiaReach = ResourceState::kAbsent;   // its program and targets at the field's size
+  ResourceState debris = ResourceState::kAbsent;         // the debris step, when debris is wanted
+  ResourceState scaled = ResourceState::kAbsent;         // the scaled route's target
 };
 
 struct StabilisePlan {
@@ -94,6 +104,7 @@ struct StabilisePlan {
   float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // the picture's texel centres in the input
 };
 
+// Compares the two newest stabilised frames into the motion history.
 struct HistoryPlan {
   bool run = false;
   float texel[2] = {0.0f, 0.0f};
@@ -111,6 +122,9 @@ struct FieldPlan {
   float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
   float texel[2] = {0.0f, 0.0f};      // the look's unit: one texel of its field, in uv
   float gridTexel[2] = {0.0f, 0.0f};  // one texel of the analysis targets, in uv
+  // The two are the same (every frame 480 or more pixels along its long side): taps
+  // spaced in the look's unit fall on texel centres.
+  bool onGrid = true;
   float maskMode = 0.0f;
   float lumaKey = 0.0f;
   float amin = -1.0f;
@@ -119,6 +133,10 @@ struct FieldPlan {
 
 struct MotionPlan {
   bool run = false;
+  float maxUV[2] = {1.0f, 1.0f};
+  float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // the fields' (FieldPlan)
+  float texel[2] = {0.0f, 0.0f};                  // the fields' (FieldPlan)
+  float gridTexel[2] = {0.0f, 0.0f};
   float sens = 0.0f;
   float decay = 0.0f;
   float warm = -1.0f;
@@ -126,6 +144,9 @@ struct MotionPlan {
 
 struct PhysicsPlan {
   bool run = false;
+  float texel[2] = {0.0f, 0.0f};  // the fields' (FieldPlan)
+  float gridTexel[2] = {0.0f, 0.0f};
+  bool onGrid = true;
   float stepTime = 0.0f;
   float warm = -1.0f;
   float inertia = 0.0f;
@@ -133,20 +154,35 @@ struct PhysicsPlan {
   float aspectYX = 0.0f;
 };
 
+// Smaller renders: the largest displacement the inertia disc can read from each cell
+// of the field, so the main program skips the disc where it would fade to nothing.
+struct InertiaReachPlan {
+  bool run = false;
+  float radius[2] = {0.0f, 0.0f};  // the disc's reach beyond a cell, in field texels
+};
+
 struct MainPlan {
   bool run = false;
+  bool lean = false;              // the program composed without the studio light and the reveal
   FrameSize target;               // the size drawn at
   bool offscreen = false;
+  int viewport[4] = {0, 0, 0, 0};  // the host's, when it draws straight to the host
+  float maxUV[2] = {1.0f, 1.0f};
+  float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // the fields' (FieldPlan)
+  float texel[2] = {0.0f, 0.0f};                  // the look's unit (FieldPlan)
   float beatClock = 0.0f;
   bool setInertiaPre = false;     // only a program with the generic inertia has fxInertiaPre
   float inertiaPre = -1.0f;
   bool bindMotion = false;
   bool bindReveal = false;
   bool bindInertia = false;
-  // The inertia reach: built after the physics and bound, so the disc is skipped
-  // where it would fade to nothing; its reach beyond a cell, in field texels.
-  bool inertiaReach = false;
-  float reachRadius[2] = {0.0f, 0.0f};
+  bool bindInertiaReach = false;  // the reach ran (InertiaReachPlan): the disc is skipped by it
+};
+
+// The scaled route's copy up to the host's frame viewport.
+struct ScalePlan {
+  bool run = false;
+  int viewport[4] = {0, 0, 0, 0};
 };
 
 struct DebrisPlan {
@@ -158,6 +194,9 @@ struct DebrisPlan {
   float collide = 0.0f;
   float ground = 0.0f;
   float stepTime = 0.0f;
+  FrameSize render;
+  int viewport[4] = {0, 0, 0, 0};  // the host's frame viewport the composite fills
+  bool readMotion = false;         // the instance has a motion field to read
 };
 
 struct FramePlan {
@@ -169,8 +208,10 @@ struct FramePlan {
   FieldPlan fields;
   MotionPlan motion;
   PhysicsPlan physics;
+  InertiaReachPlan reach;
   OutputRoute route = OutputRoute::kNone;
   MainPlan main;
+  ScalePlan scale;
   DebrisPlan debris;
   // What the frame leaves behind for the next one.
   FrameClock clock;

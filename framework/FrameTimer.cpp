@@ -10,6 +10,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "ffgl/ContextIdentity.h"
+#include "ffgl/GLRelease.h"
 #include "ffgl/PluginRegistry.h"
 #include "framework/UserFolders.h"
 #ifdef _WIN32
@@ -182,7 +184,11 @@ void FrameTimer::FrameStart() {
   }
 
   frameStart_ = now;
+  // Queries are not shared by a share group: a frame in another context than the one
+  // that made them starts a new ring there.
+  if (queriesMade_ && queriesContext_ != ffglkit::CurrentContext().context) Release();
   if (!queriesMade_) {
+    queriesContext_ = ffglkit::CurrentContext().context;
     uint32_t names[2 * kPairs] = {0};
     env_.queries->Generate(2 * kPairs, names);
     for (int i = 0; i < kPairs; ++i) {
@@ -250,9 +256,15 @@ void FrameTimer::Release() {
       names[2 * i] = startQuery_[i];
       names[2 * i + 1] = endQuery_[i];
     }
-    env_.queries->Delete(2 * kPairs, names);
+    if (queriesContext_ == ffglkit::CurrentContext().context) {
+      env_.queries->Delete(2 * kPairs, names);
+    } else {
+      // Made in another context: deleted there, at its next host call.
+      for (uint32_t name : names) ffglkit::DeleteGLObject(ffglkit::GLKind::kQuery, name, {queriesContext_, 0});
+    }
   }
   queriesMade_ = false;
+  queriesContext_ = 0;
   for (int i = 0; i < kPairs; ++i) {
     startQuery_[i] = endQuery_[i] = 0;
     pending_[i] = false;

@@ -79,6 +79,7 @@ class FrameTimer {
   FrameTimerEnv env_;
   bool timingOn_ = false;
   bool queriesMade_ = false;
+  uint64_t queriesContext_ = 0;  // the context the queries were made in
   uint32_t startQuery_[kPairs] = {0, 0, 0, 0};
   uint32_t endQuery_[kPairs] = {0, 0, 0, 0};
   bool pending_[kPairs] = {false, false, false, false};

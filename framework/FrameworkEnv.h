@@ -1,7 +1,8 @@
 // What the framework takes from the world besides the host's calls: the texts its
-// programs compile and whether a field target can be made. The defaults are the
-// real ones; tests inject a text that does not compile or a creation that fails,
-// as a driver out of memory would.
+// programs compile, whether a field target can be made and the pass timer its
+// frames report to. The defaults are the real ones; tests inject a text that does
+// not compile or a creation that fails, as a driver out of memory would, and a
+// timer of their own.
 #pragma once
 
 #include <functional>
@@ -10,11 +11,15 @@
 
 namespace vex {
 
+class PassTimer;
+
 struct FrameworkEnv {
   ffglkit::ProgramTexts programTexts;
   // Whether the field set's creation number `creation` (0 the mask work target,
   // counting in creation order) fails.
   std::function<bool(int creation)> fieldTargetFails;
+  // Null: the process's own (ProcessPassTimer, switched by FX_PASS_TIMES).
+  PassTimer* passTimer = nullptr;
 
   static FrameworkEnv System() {
     FrameworkEnv env;

@@ -81,6 +81,7 @@ void FrameworkParams::Resolve(const ffglqs::Plugin& plugin) {
   motion_ = plugin.GetParam(kMotion.name);
   motionSens_ = plugin.GetParam(kMotionSens.name);
   motionDecay_ = plugin.GetParam(kMotionDecay.name);
+  studio3D_ = plugin.GetParam(kStudio3D.name);
   debris_ = plugin.GetParam(kDebris.name);
   collide_ = plugin.GetParam(kCollide.name);
   ground_ = plugin.GetParam(kGround.name);
@@ -100,6 +101,7 @@ FrameValues FrameworkParams::Read() const {
   v.motion = ValueOr(motion_, d.motion);
   v.motionSens = ValueOr(motionSens_, d.motionSens);
   v.motionDecay = ValueOr(motionDecay_, d.motionDecay);
+  v.studio3D = ValueOr(studio3D_, d.studio3D);
   v.debris = ValueOr(debris_, d.debris);
   v.collide = ValueOr(collide_, d.collide);
   v.ground = ValueOr(ground_, d.ground);
@@ -119,6 +121,7 @@ FrameValues FrameworkParams::Defaults(const EffectSetup& setup) {
   d.motion = kMotion.defaultValue;
   d.motionSens = kMotionSens.defaultValue;
   d.motionDecay = kMotionDecay.defaultValue;
+  d.studio3D = kStudio3D.defaultValue;
   d.debris = kDebris.defaultValue;
   d.collide = kCollide.defaultValue;
   d.ground = kGround.defaultValue;

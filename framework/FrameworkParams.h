@@ -30,6 +30,7 @@ struct FrameValues {
   float motion = 0.0f;
   float motionSens = 0.0f;
   float motionDecay = 0.0f;
+  float studio3D = 0.0f;  // Studio_3D, where the effect declared it
   float debris = 0.0f;
   float collide = 0.0f;
   float ground = 0.0f;
@@ -60,7 +61,7 @@ class FrameworkParams {
   void Resolve(const ffglqs::Plugin& plugin);
 
   EffectSetup setup_;
-  Handle motionMode_, motion_, motionSens_, motionDecay_;
+  Handle motionMode_, motion_, motionSens_, motionDecay_, studio3D_;
   Handle debris_, collide_, ground_, material_;
   Handle edgeSmooth_, inertia_, scope_, maskSource_, lumaKey_, renderScale_;
 };

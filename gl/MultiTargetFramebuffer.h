@@ -1,7 +1,8 @@
 // One framebuffer that draws into the textures of several render targets at once
 // (colour attachment i = the i-th target, draw buffer i = attachment i), for a
 // program with several outputs. It owns the framebuffer only: the textures stay
-// the targets', which must outlive it. Move-only; only Release() deletes it.
+// the targets', which must outlive it. Move-only; only Release() deletes it. Like a
+// RenderTarget's, the framebuffer is remade in each context of the group it is used in.
 #pragma once
 
 #include <glad/gl.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "ffgl/ContextIdentity.h"
 #include "gl/RenderTarget.h"
 
 namespace vex {
@@ -31,16 +33,22 @@ class MultiTargetFramebuffer {
   bool Create(std::initializer_list<const RenderTarget*> targets);
   void Release();
   bool Exists() const { return fbo_ != 0; }
-  GLuint Framebuffer() const { return fbo_; }
+  // The framebuffer in the current context (made here first when needed); 0 on failure.
+  GLuint Framebuffer() const;
   uint32_t Width() const { return width_; }
   uint32_t Height() const { return height_; }
   int Attachments() const { return attachments_; }
 
  private:
+  GLuint MakeFramebuffer() const;
+
   uint32_t width_ = 0;
   uint32_t height_ = 0;
   int attachments_ = 0;
-  GLuint fbo_ = 0;
+  GLuint textures_[kMaxAttachments] = {};
+  mutable GLuint fbo_ = 0;
+  mutable uint64_t fboContext_ = 0;
+  ffglkit::ContextId made_;
 };
 
 }  // namespace vex

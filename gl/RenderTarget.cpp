@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ffgl/GLOwner.h"
+#include "ffgl/GLRelease.h"
 #include "ffgl/PassBindings.h"
 
 namespace vex {
@@ -60,10 +61,10 @@ bool RenderTarget::Create(uint32_t width, uint32_t height, GLenum internalFormat
   width_ = width;
   height_ = height;
   format_ = internalFormat;
+  made_ = ffglkit::CurrentContext();
 
-  glGenFramebuffers(1, &fbo_);
   glGenTextures(1, &texture_);
-  if (fbo_ == 0 || texture_ == 0) {
+  if (texture_ == 0) {
     Release();
     return false;
   }
@@ -80,23 +81,45 @@ bool RenderTarget::Create(uint32_t width, uint32_t height, GLenum internalFormat
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
 
-  GLenum status = GL_FRAMEBUFFER_UNSUPPORTED;
-  {
-    const ffglkit::ScopedTargetState backup;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
-    status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    // A new texture holds whatever the driver hands out: on real GPUs, recycled video
-    // memory (an earlier clip's pixels). Several passes read their previous frame
-    // before they first write it, so every target starts as transparent black.
-    if (status == GL_FRAMEBUFFER_COMPLETE) ClearBound();
-  }
-
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
+  fbo_ = MakeFramebuffer();
+  fboContext_ = made_.context;
+  if (fbo_ == 0) {
     Release();
     return false;
   }
+  // A new texture holds whatever the driver hands out: on real GPUs, recycled video
+  // memory (an earlier clip's pixels). Several passes read their previous frame
+  // before they first write it, so every target starts as transparent black.
+  const ffglkit::ScopedTargetState backup;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  ClearBound();
   return true;
+}
+
+GLuint RenderTarget::MakeFramebuffer() const {
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  if (fbo == 0) return 0;
+  GLenum status = GL_FRAMEBUFFER_UNSUPPORTED;
+  {
+    const ffglkit::ScopedTargetState backup;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+    status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  }
+  if (status == GL_FRAMEBUFFER_COMPLETE) return fbo;
+  glDeleteFramebuffers(1, &fbo);
+  return 0;
+}
+
+GLuint RenderTarget::Framebuffer() const {
+  if (texture_ == 0) return 0;
+  const uint64_t here = ffglkit::CurrentContext().context;
+  if (fbo_ != 0 && fboContext_ == here) return fbo_;
+  ffglkit::DeleteGLObject(ffglkit::GLKind::kFramebuffer, fbo_, {fboContext_, made_.group});
+  fbo_ = MakeFramebuffer();
+  fboContext_ = here;
+  return fbo_;
 }
 
 void RenderTarget::ClearBound() const {
@@ -118,7 +141,9 @@ RenderTarget::RenderTarget(RenderTarget&& other) noexcept
       height_(std::exchange(other.height_, 0u)),
       format_(std::exchange(other.format_, 0u)),
       fbo_(std::exchange(other.fbo_, 0u)),
-      texture_(std::exchange(other.texture_, 0u)) {}
+      fboContext_(std::exchange(other.fboContext_, uint64_t{0})),
+      texture_(std::exchange(other.texture_, 0u)),
+      made_(std::exchange(other.made_, ffglkit::ContextId{})) {}
 
 RenderTarget& RenderTarget::operator=(RenderTarget&& other) noexcept {
   // Taking over another target's objects would orphan this one's.
@@ -127,22 +152,28 @@ RenderTarget& RenderTarget::operator=(RenderTarget&& other) noexcept {
   height_ = std::exchange(other.height_, 0u);
   format_ = std::exchange(other.format_, 0u);
   fbo_ = std::exchange(other.fbo_, 0u);
+  fboContext_ = std::exchange(other.fboContext_, uint64_t{0});
   texture_ = std::exchange(other.texture_, 0u);
+  made_ = std::exchange(other.made_, ffglkit::ContextId{});
   return *this;
 }
 
 void RenderTarget::Release() {
-  if (fbo_ != 0) glDeleteFramebuffers(1, &fbo_);
-  if (texture_ != 0) glDeleteTextures(1, &texture_);
+  // Each where it can be deleted, which may not be here (see ffglkit::DeleteGLObject).
+  ffglkit::DeleteGLObject(ffglkit::GLKind::kFramebuffer, fbo_, {fboContext_, made_.group});
+  ffglkit::DeleteGLObject(ffglkit::GLKind::kTexture, texture_, made_);
   width_ = height_ = 0;
   format_ = 0;
   fbo_ = texture_ = 0;
+  fboContext_ = 0;
+  made_ = {};
 }
 
 void RenderTarget::Clear() {
-  if (!Exists()) return;
+  const GLuint fbo = Framebuffer();
+  if (fbo == 0) return;
   const ffglkit::ScopedTargetState backup;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   ClearBound();
 }
 

@@ -1,11 +1,18 @@
 // One framebuffer with one 2D colour texture (RGBA8, RGBA16F or RGBA32F with linear
 // filtering; RGBA32UI with nearest; clamp to edge). Owns its GL objects alone (move-only); only Release()
 // deletes them, never a destructor.
+//
+// The texture is shared by every context of the share group it was made in; a
+// framebuffer is not. A target used in another context of the group than the one
+// that made its framebuffer makes a new one there (Framebuffer()), and the old one is
+// deleted in its own context (ffglkit::DeleteGLObject).
 #pragma once
 
 #include <glad/gl.h>
 
 #include <cstdint>
+
+#include "ffgl/ContextIdentity.h"
 
 namespace vex {
 
@@ -23,7 +30,9 @@ class RenderTarget {
   bool Create(uint32_t width, uint32_t height, GLenum internalFormat);
   void Release();
   bool Exists() const { return fbo_ != 0; }
-  GLuint Framebuffer() const { return fbo_; }
+  // The framebuffer in the current context, made here first when the target was last
+  // drawn into in another context of its group; 0 when that fails (draw nothing then).
+  GLuint Framebuffer() const;
   GLuint Texture() const { return texture_; }
   uint32_t Width() const { return width_; }
   uint32_t Height() const { return height_; }
@@ -35,12 +44,16 @@ class RenderTarget {
   // Clears the target's framebuffer, which must be bound for drawing; the clear
   // colour stays as it was.
   void ClearBound() const;
+  // A framebuffer of the current context around the texture; 0 when it is not complete.
+  GLuint MakeFramebuffer() const;
 
   uint32_t width_ = 0;
   uint32_t height_ = 0;
   GLenum format_ = 0;
-  GLuint fbo_ = 0;
+  mutable GLuint fbo_ = 0;
+  mutable uint64_t fboContext_ = 0;  // the context fbo_ belongs to
   GLuint texture_ = 0;
+  ffglkit::ContextId made_;  // the context (and group) the texture was made in
 };
 
 // Two targets of equal size and format plus the index of the newest copy.

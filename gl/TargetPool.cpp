@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "ffgl/GLContextKey.h"
+#include "ffgl/ContextIdentity.h"
 
 namespace vex {
 
@@ -24,7 +24,7 @@ bool Matches(const PooledTarget& pooled, int width, int height) {
 namespace TargetPool {
 
 bool Acquire(PoolHolder& holder, int width, int height) {
-  if (holder != nullptr && holder->context == ffglkit::CurrentGLContextKey() && Matches(*holder, width, height)) {
+  if (holder != nullptr && holder->context == ffglkit::CurrentContext().context && Matches(*holder, width, height)) {
     return true;
   }
   Release(holder);

@@ -142,18 +142,27 @@ JobResult TimeFrames(BenchRun& run) {
   return JobResult::Ok();
 }
 
+// One column per pass of the plugin's own pass table and one for the whole frame;
+// "-" for a pass that ran in none of the measured frames.
 void PrintSpans(const BenchRun& run) {
   if (run.spans.Lines() == 0) {
     std::printf("pass timer: no 30-frame window after the warm-up; give --bench %d or more for per-pass GPU times\n",
                 FramesForSpans(run.o.warmup));
     return;
   }
+  const PassLine mean = run.spans.Mean();
   std::printf("%-20s", "pass timer");
-  for (const char* name : kPassSpanNames) std::printf(" %8s", name);
-  std::printf("   GPU ms per frame, mean of %d measured frames\n", run.spans.FramesCovered());
+  for (const std::string& name : mean.names) std::printf(" %9s", name.c_str());
+  std::printf(" %9s   GPU ms per frame, mean of %d measured frames\n", "frame", run.spans.FramesCovered());
   std::printf("%-20s", run.session.plugin.Info().name.c_str());
-  for (double ms : run.spans.Mean()) std::printf(" %8.3f", ms);
-  std::printf("\n");
+  for (double ms : mean.ms) {
+    if (ms < 0.0) {
+      std::printf(" %9s", "-");
+    } else {
+      std::printf(" %9.3f", ms);
+    }
+  }
+  std::printf(" %9.3f\n", mean.frameMs);
 }
 
 void PrintBench(const BenchRun& run) {

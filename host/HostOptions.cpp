@@ -32,6 +32,7 @@ enum LongOnly {
   kProgress,
   kNoProgress,
   kList,
+  kMemory,
   kVersion,
 };
 
@@ -39,6 +40,7 @@ const option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {"list", no_argument, nullptr, kList},
+    {"memory", no_argument, nullptr, kMemory},
     {"size", required_argument, nullptr, 's'},
     {"frames", required_argument, nullptr, 'n'},
     {"fps", required_argument, nullptr, 'r'},
@@ -193,6 +195,7 @@ struct ParseState {
   HostOptions o;
   bool listGiven = false;
   bool benchGiven = false;
+  bool memoryGiven = false;
 };
 
 // An option handler's answer: the option is not its own, it was taken, or its value
@@ -217,6 +220,7 @@ Taken TakeModeOption(int c, const char* optarg, ParseState& s, std::string* erro
     case 'h': s.o.mode = HostOptions::Mode::Help; return Taken::Yes;
     case kVersion: s.o.mode = HostOptions::Mode::Version; return Taken::Yes;
     case kList: s.listGiven = true; return Taken::Yes;
+    case kMemory: s.memoryGiven = true; return Taken::Yes;
     case kBench:
       if (!ParseInt(optarg, 1, 100000, &s.o.benchFrames))
         return Fail(error, "--bench '" + arg + "': expected a number of frames from 1 to 100000");
@@ -342,12 +346,13 @@ bool TakePluginPath(int argc, char** argv, HostOptions& o, std::string* error) {
 // The mode the options chose, and the inputs that mode cannot use.
 bool ChooseMode(ParseState& s, std::string* error) {
   HostOptions& o = s.o;
-  if (s.listGiven && s.benchGiven) {
-    *error = "--list and --bench cannot be combined";
+  if (int(s.listGiven) + int(s.benchGiven) + int(s.memoryGiven) > 1) {
+    *error = "--list, --bench and --memory cannot be combined";
     return false;
   }
   if (s.listGiven) o.mode = HostOptions::Mode::List;
   if (s.benchGiven) o.mode = HostOptions::Mode::Bench;
+  if (s.memoryGiven) o.mode = HostOptions::Mode::Memory;
   if (o.RawIn() && !o.sizeGiven) {
     *error = "raw input on standard input needs --size WIDTHxHEIGHT";
     return false;
@@ -422,6 +427,10 @@ What to do (default: render)
       --warmup N          frames run before timing starts (default 10)
       --baseline FILE     the pass-through plugin for --bench
                           (default: vex_passthrough.so next to vexhost)
+      --memory            print the GPU memory one layer of the plugin holds at
+                          1280x720, 1920x1080 and 3840x2160 with the --set
+                          settings, without and with debris, what a second
+                          layer adds and what the layers share
 
 Input
   -i, --input SRC         performer        the built-in dancing figure (default)

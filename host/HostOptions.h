@@ -23,7 +23,7 @@ struct Variant {
 };
 
 struct HostOptions {
-  enum class Mode { Render, List, Bench, Help, Version };
+  enum class Mode { Render, List, Bench, Memory, Help, Version };
   enum class Progress { Auto, On, Off };
 
   Mode mode = Mode::Render;

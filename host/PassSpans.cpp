@@ -1,30 +1,53 @@
 #include "host/PassSpans.h"
 
+#include <cmath>
 #include <sstream>
+#include <string>
 #include <utility>
 
 namespace vexhost {
 
-const char* const kPassSpanNames[kPassSpanCount] = {"stab", "fields", "hist", "pre", "state", "main", "blit", "debris"};
-
-bool ParsePassLine(const std::string& line, PassSpanMs* spans) {
-  static const char kPrefix[] = "passes ms:";
+bool ParsePassLine(const std::string& line, PassLine* out) {
+  static const char kPrefix[] = "passes ms";
   if (line.rfind(kPrefix, 0) != 0) return false;
-  std::istringstream in(line.substr(sizeof(kPrefix) - 1));
-  PassSpanMs got{};
-  for (int k = 0; k < kPassSpanCount; ++k) {
-    std::string name;
-    double ms = 0.0;
-    if (!(in >> name >> ms) || name != kPassSpanNames[k]) return false;
-    got[k] = ms;
+  const size_t colon = line.find(':');
+  if (colon == std::string::npos) return false;
+  const std::string context = line.substr(sizeof(kPrefix) - 1, colon - (sizeof(kPrefix) - 1));
+  if (!context.empty() && (context.rfind(" (context ", 0) != 0 || context.back() != ')')) return false;
+
+  std::istringstream in(line.substr(colon + 1));
+  PassLine got;
+  std::string name, figure;
+  bool frame = false;
+  while (in >> name) {
+    if (frame || !(in >> figure)) return false;  // nothing may follow the frame's figure
+    double ms = -1.0;
+    if (figure != "-") {
+      size_t used = 0;
+      try {
+        ms = std::stod(figure, &used);
+      } catch (...) {
+        return false;
+      }
+      if (used != figure.size() || !std::isfinite(ms) || ms < 0.0) return false;
+    }
+    if (name == "frame") {
+      if (ms < 0.0) return false;
+      got.frameMs = ms;
+      frame = true;
+    } else {
+      got.names.push_back(name);
+      got.ms.push_back(ms);
+    }
   }
-  *spans = got;
+  if (!frame || got.names.empty()) return false;
+  *out = std::move(got);
   return true;
 }
 
 PassTimerLines::PassTimerLines() : previous_(PluginLoader::CurrentLogSink()) {
   PluginLoader::SetLogSink([this](const char* message) {
-    PassSpanMs spans;
+    PassLine spans;
     if (ParsePassLine(message, &spans)) {
       lines_ += message;
       if (lines_.back() != '\n') lines_ += '\n';
@@ -42,7 +65,7 @@ void SpanAverager::Feed(const std::string& text, int call, std::string* otherTex
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
-    PassSpanMs spans;
+    PassLine spans;
     if (!ParsePassLine(line, &spans)) {
       if (otherText) *otherText += line + "\n";
       continue;
@@ -50,15 +73,28 @@ void SpanAverager::Feed(const std::string& text, int call, std::string* otherTex
     // The line closes the 30 calls up to this one; a window that reaches into the
     // warm-up would mix first-frame costs (program builds, new targets) in.
     if (call - 29 <= warmupCalls_) continue;
-    for (int k = 0; k < kPassSpanCount; ++k) sums_[k] += spans[k];
+    if (lines_ == 0) {
+      sums_.names = spans.names;
+      sums_.ms.assign(spans.names.size(), 0.0);
+      ran_.assign(spans.names.size(), false);
+    } else if (spans.names != sums_.names) {
+      continue;
+    }
+    for (size_t k = 0; k < spans.ms.size(); ++k) {
+      if (spans.ms[k] < 0.0) continue;  // did not run: nothing to add
+      sums_.ms[k] += spans.ms[k];
+      ran_[k] = true;
+    }
+    sums_.frameMs += spans.frameMs;
     ++lines_;
   }
 }
 
-PassSpanMs SpanAverager::Mean() const {
-  PassSpanMs mean{};
+PassLine SpanAverager::Mean() const {
+  PassLine mean = sums_;
   if (lines_ == 0) return mean;
-  for (int k = 0; k < kPassSpanCount; ++k) mean[k] = sums_[k] / lines_;
+  for (size_t k = 0; k < mean.ms.size(); ++k) mean.ms[k] = ran_[k] ? sums_.ms[k] / lines_ : -1.0;
+  mean.frameMs = sums_.frameMs / lines_;
   return mean;
 }
 

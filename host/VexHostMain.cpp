@@ -9,6 +9,7 @@
 #include "host/HostOptions.h"
 #include "host/Interrupt.h"
 #include "host/ListJob.h"
+#include "host/MemoryJob.h"
 #include "host/PluginLoader.h"
 #include "host/RenderJob.h"
 
@@ -45,6 +46,7 @@ int Run(int argc, char** argv) {
   switch (options.mode) {
     case HostOptions::Mode::List: result = RunList(options); break;
     case HostOptions::Mode::Bench: result = RunBench(options); break;
+    case HostOptions::Mode::Memory: result = RunMemory(options); break;
     default: result = RunRender(options); break;
   }
   if (result.code != kExitOk) std::fprintf(stderr, "vexhost: error: %s\n", result.message.c_str());

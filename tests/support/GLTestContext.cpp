@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "ffgl/ContextIdentity.h"
 #include "host/EglContext.h"
 
 namespace vextest {
@@ -30,6 +31,8 @@ bool EnsureGL() {
 }
 
 void* SharedContextHandle() { return SharedContext().Handle(); }
+
+vexhost::EglContext& SharedEglContext() { return SharedContext(); }
 
 static GLuint MakeTexture(int width, int height, GLenum internalFormat, GLenum type, const void* data) {
   GLuint tex = 0;
@@ -189,6 +192,9 @@ void DrawFullscreenQuad() {
 }
 
 GLObjectCounts CountLiveObjects(GLuint maxName) {
+  // The kit marks a context it meets with two probe objects that stay while it works
+  // there: learnt before the count, they are in every count of the test.
+  ffglkit::CurrentContext();
   GLObjectCounts c;
   for (GLuint n = 1; n <= maxName; ++n) {
     if (glIsTexture(n)) ++c.textures;

@@ -9,12 +9,18 @@
 #include <string>
 #include <vector>
 
+namespace vexhost {
+class EglContext;
+}
+
 namespace vextest {
 
 // Makes the shared context current, creating it (and loading the GL entry points) the first time.
 bool EnsureGL();
 // The shared context's handle (the value eglGetCurrentContext returns for it).
 void* SharedContextHandle();
+// The shared context itself, for a test that makes another context sharing with it.
+vexhost::EglContext& SharedEglContext();
 
 // Base fixture for GL tests: the context is current in every test.
 class GLTest : public ::testing::Test {

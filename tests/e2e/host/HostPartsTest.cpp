@@ -164,11 +164,15 @@ TEST(HostOptions, ReadsARenderCommandLine) {
   ASSERT_TRUE(Parse({"--list", "other.so"}, &again, &error)) << error;
   EXPECT_EQ(again.mode, HostOptions::Mode::List);
   EXPECT_EQ(again.pluginPath, "other.so");
+  ASSERT_TRUE(Parse({"--memory", "--set", "Motion_Mode=Motion", "p.so"}, &again, &error)) << error;
+  EXPECT_EQ(again.mode, HostOptions::Mode::Memory);
+  EXPECT_EQ(again.sets.size(), 1u);
 }
 
 TEST(HostOptions, RefusesCombinationsThatCannotWork) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--list", "--bench", "5", "p.so"}, "cannot be combined"},
+      {{"--memory", "--bench", "5", "p.so"}, "cannot be combined"},
       {{"-o", "-", "--variant", "Mode=Fill", "p.so"}, "raw output"},
       {{"-i", "-", "-s", "8x8", "--variant", "Mode=Fill", "-o", "d", "p.so"}, "replay"},
       {{"-o", "d", "--variant", "A:Mode=Fill", "--variant", "A:Mode=Dots", "p.so"}, "share the folder 'A'"},
@@ -280,24 +284,27 @@ TEST(BenchStatistics, MedianMinMax) {
   EXPECT_DOUBLE_EQ(Summarise({4.0, 1.0, 2.0, 3.0}).median, 2.5);
 }
 
-TEST(PassSpans, ReadsOnlyWholeTimerLines) {
-  PassSpanMs spans{};
-  ASSERT_TRUE(ParsePassLine(
-      "passes ms: stab 1.500 fields 2.000 hist 0.000 pre 0.100 state 0.200 main 9.250 blit 0.300 debris 4.000", &spans));
-  EXPECT_DOUBLE_EQ(spans[0], 1.5);
-  EXPECT_DOUBLE_EQ(spans[5], 9.25);
-  EXPECT_DOUBLE_EQ(spans[7], 4.0);
-  for (const char* bad : {"", "passes ms:", "passes ms: stab 1 fields 2", "shader log: passes ms: stab 1",
-                          "passes ms: fields 1 stab 2 hist 0 pre 0 state 0 main 0 blit 0 debris 0",
-                          "passes ms: stab x fields 2 hist 0 pre 0 state 0 main 0 blit 0 debris 0"})
-    EXPECT_FALSE(ParsePassLine(bad, &spans)) << bad;
+TEST(PassSpans, ReadsWholeTimerLinesWithThePluginsOwnNames) {
+  PassLine line;
+  ASSERT_TRUE(ParsePassLine("passes ms: stabilise 1.500 history - mask 2.000 main 9.250 frame 12.800", &line));
+  EXPECT_EQ(line.names, (std::vector<std::string>{"stabilise", "history", "mask", "main"}));
+  EXPECT_EQ(line.ms, (std::vector<double>{1.5, -1.0, 2.0, 9.25}));
+  EXPECT_DOUBLE_EQ(line.frameMs, 12.8);
+  ASSERT_TRUE(ParsePassLine("passes ms (context 2): a 1 frame 1", &line));
+  EXPECT_EQ(line.names, std::vector<std::string>{"a"});
+  for (const char* bad : {"", "passes ms:", "passes ms: frame 1", "passes ms: a 1", "passes ms: a 1 frame -",
+                          "shader log: passes ms: a 1 frame 1", "passes ms: a x frame 1", "passes ms: a 1x frame 1",
+                          "passes ms: a -2 frame 1", "passes ms: a nan frame 1", "passes ms: a 1 frame 1 b 2",
+                          "passes ms (other): a 1 frame 1", "passes msx: a 1 frame 1"})
+    EXPECT_FALSE(ParsePassLine(bad, &line)) << bad;
 }
 
 // A line is the mean of the 30 calls before it; a window that reaches into the
-// warm-up is left out, other text is handed back for the real stderr.
+// warm-up is left out, other text is handed back. A pass that ran in some windows
+// counts as 0 in the others; one that ran in none stays "-".
 TEST(PassSpans, AveragesOnlyWindowsAfterTheWarmUp) {
-  const std::string line1 = "passes ms: stab 1 fields 10 hist 0 pre 0 state 0 main 20 blit 0 debris 0\n";
-  const std::string line2 = "passes ms: stab 3 fields 30 hist 0 pre 0 state 0 main 40 blit 0 debris 0\n";
+  const std::string line1 = "passes ms: stabilise 1 history - mask 10 main 20 frame 31\n";
+  const std::string line2 = "passes ms: stabilise 3 history - mask - main 40 frame 43\n";
   SpanAverager spans(5);
   std::string other;
   spans.Feed("shader note\n" + line1, 30, &other);
@@ -305,11 +312,13 @@ TEST(PassSpans, AveragesOnlyWindowsAfterTheWarmUp) {
   EXPECT_EQ(other, "shader note\n");
   spans.Feed(line2, 60, &other);
   spans.Feed(line1, 90, &other);
+  spans.Feed("passes ms: other 1 frame 1\n", 120, &other);  // not the same passes: left out
   EXPECT_EQ(spans.Lines(), 2);
   EXPECT_EQ(spans.FramesCovered(), 60);
-  EXPECT_DOUBLE_EQ(spans.Mean()[0], 2.0);
-  EXPECT_DOUBLE_EQ(spans.Mean()[1], 20.0);
-  EXPECT_DOUBLE_EQ(spans.Mean()[5], 30.0);
+  const PassLine mean = spans.Mean();
+  EXPECT_EQ(mean.names, (std::vector<std::string>{"stabilise", "history", "mask", "main"}));
+  EXPECT_EQ(mean.ms, (std::vector<double>{2.0, -1.0, 5.0, 30.0}));
+  EXPECT_DOUBLE_EQ(mean.frameMs, 37.0);
 }
 
 // What the effect needs from its test input: soft and translucent alpha, luma

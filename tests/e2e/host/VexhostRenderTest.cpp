@@ -326,10 +326,11 @@ TEST(VexhostBench, TimesThePluginBesideThePassThroughBaseline) {
   EXPECT_NE(r.out.find("give --bench 59 or more"), std::string::npos) << r.out;
 }
 
-// Where the frame goes: the pass timer's eight spans, taken from the plugin's
-// messages through the host's log callback and printed under their names; the host
-// does not echo the timer's lines as plugin messages.
-TEST(VexhostBench, PrintsTheGpuTimeOfEachPipelineSpan) {
+// Where the frame goes: one column per pass of the plugin's pass table and one for
+// the whole frame, taken from the plugin's messages through the host's log callback;
+// a pass that did not run shows "-", and the passes that ran add up to the frame.
+// The host does not echo the timer's lines as plugin messages.
+TEST(VexhostBench, PrintsTheGpuTimeOfEachPassAndOfTheFrame) {
   const auto r = RunVexhost({"--bench", "30", "--warmup", "0", "-s", "32x18", VEX_PLUGIN_PATH});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string header = "pass timer ";
@@ -339,18 +340,31 @@ TEST(VexhostBench, PrintsTheGpuTimeOfEachPipelineSpan) {
   std::string names, values;
   std::getline(rest, names);
   std::getline(rest, values);
-  for (const char* span : {"stab", "fields", "hist", "pre", "state", "main", "blit", "debris"})
-    EXPECT_NE(names.find(span), std::string::npos) << names;
+  std::istringstream nameWords(names.substr(header.size()));
+  std::vector<std::string> columns;
+  for (std::string word; nameWords >> word && word != "GPU";) columns.push_back(word);
+  EXPECT_EQ(columns, (std::vector<std::string>{"stabilise", "history", "mask", "motion", "physics", "inertia", "reach",
+                                               "main", "scale", "debris", "frame"}))
+      << names;
   EXPECT_NE(names.find("mean of 30 measured frames"), std::string::npos) << names;
   ASSERT_EQ(values.rfind("Vex Lumenshade", 0), 0u) << values;
-  const std::regex number(R"(\s+(\d+\.\d{3}))");
-  std::vector<double> ms;
-  for (auto it = std::sregex_iterator(values.begin(), values.end(), number); it != std::sregex_iterator(); ++it)
-    ms.push_back(std::stod((*it)[1]));
-  ASSERT_EQ(ms.size(), 8u) << values;
-  EXPECT_GT(ms[1], 0.0) << "the field passes run in every frame";
-  EXPECT_GT(ms[5], 0.0) << "so does the main pass";
-  EXPECT_EQ(r.err.find("plugin: passes ms:"), std::string::npos) << r.err;
+  std::istringstream valueWords(values.substr(std::string("Vex Lumenshade").size()));
+  std::vector<std::string> figures;
+  for (std::string word; valueWords >> word;) figures.push_back(word);
+  ASSERT_EQ(figures.size(), columns.size()) << values;
+  // The default look at this size: the key smoothed, no reveal, the inertia reach
+  // rather than the low-pass, no scaling, no debris.
+  const std::vector<bool> ran = {true, false, true, true, true, false, true, true, false, false, true};
+  double sum = 0.0;
+  for (size_t k = 0; k < figures.size(); ++k) {
+    EXPECT_EQ(figures[k] != "-", ran[k]) << columns[k] << ": " << values;
+    if (figures[k] == "-") continue;
+    EXPECT_GT(std::stod(figures[k]), 0.0) << columns[k] << ": " << values;
+    if (k + 1 < figures.size()) sum += std::stod(figures[k]);
+  }
+  const double frame = std::stod(figures.back());
+  EXPECT_NEAR(sum, frame, 0.05 * frame) << values;
+  EXPECT_EQ(r.err.find("plugin: passes ms"), std::string::npos) << r.err;
 }
 
 TEST(VexhostCli, HelpAndVersionSucceed) {

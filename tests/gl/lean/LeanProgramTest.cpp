@@ -16,10 +16,11 @@ using namespace pipetest;
 // follows the host's time; set before anything in this binary reads it.
 const bool kDemoClock = (setenv("FX_DEMO_CLOCK", "1", 1), true);
 
-// The test-only switch: the same look that never picks the lean program.
+// The test-only switch: the same look without a lean program, so its plan never
+// picks one.
 class FullProgramOnly : public LumenshadeProbe {
- protected:
-  bool UseLeanProgram() const override { return false; }
+ public:
+  FullProgramOnly() { SetLeanFragmentShader(""); }
 };
 
 struct Setting {
@@ -73,6 +74,7 @@ TEST_P(LeanProgramTest, DrawsWhatTheFullProgramDrawsOverMovingFrames) {
     const std::vector<uint8_t> a = Draw(*lean, hostLean, frame);
     const std::vector<uint8_t> b = Draw(*full, hostFull, frame);
     EXPECT_EQ(lean->LeanProgramActive(), GetParam().lean) << "frame " << frame;
+    EXPECT_EQ(lean->Last().main.lean, GetParam().lean) << "the plan makes the choice";
     EXPECT_FALSE(full->LeanProgramActive());
     EXPECT_EQ(MaxDifference(a, b), 0) << "frame " << frame;
   }

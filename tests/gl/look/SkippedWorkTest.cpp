@@ -44,16 +44,12 @@ class TwoProgramLumenshade : public vex::DUDI_Lumenshade {
     SetFragmentShader(referenceBody_);
     referenceSource_ = BuildFragmentSource();
     SetFragmentShader(own);
+    // The reference is composed like the full program; the lean one, used when the
+    // studio light and the reveal are off, has its own comparison (tests/gl/lean).
+    SetLeanFragmentShader("");
   }
 
   const std::string& referenceBody() const { return referenceBody_; }
-
- protected:
-  // The reference is composed like the full program; the lean one, used when the
-  // studio light and the reveal are off, has its own comparison (tests/gl/lean).
-  bool UseLeanProgram() const override { return false; }
-
- public:
 
   // With the context current, after InitGL: links the reference program and makes
   // the two targets.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/FXPipelineState.h"
 #include "framework/FrameSizes.h"
 #include "framework/shaders/flowInputs.glsl.h"
 #include "framework/shaders/physics.glsl.h"
@@ -35,9 +36,7 @@ class PhysicsStepTest : public PassTest {
   // The step's program for the current look unit, as the pipeline chooses it.
   GLuint StepProgram() {
     if (lookPerGrid_ == 1.0f) return Program(vex::glsl::physics);
-    std::string text = vex::glsl::physics;
-    text.insert(text.find('\n') + 1, "#define FX_OFF_GRID 1\n");
-    return Program(text.c_str());
+    return Program(vex::OffGridText(vex::glsl::physics).c_str());
   }
 
   // The step's uniforms on a field of width x height; the two-draw program, older

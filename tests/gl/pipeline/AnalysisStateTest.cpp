@@ -269,7 +269,7 @@ TEST_F(AnalysisStateTest, TheMainPassSeesEveryAnalysisResultOnItsUnit) {
     EXPECT_EQ(static_cast<GLuint>(units[15]), s.inertia ? st.inertia.Texture() : 0u);
     // The inertia reach where the disc is read per pixel; large renders low-pass.
     EXPECT_EQ(static_cast<GLuint>(units[14]), s.inertia ? 0u : st.inertiaReach.Texture());
-    EXPECT_EQ(probe->Last().main.inertiaReach, !s.inertia);
+    EXPECT_EQ(probe->Last().main.bindInertiaReach, !s.inertia);
     for (int unit : {2, 4, 7, 8}) EXPECT_EQ(units[unit], 0) << "unit " << unit;
     // Each sampler of the main program names its unit.
     const GLuint program = probe->MainProgram();

@@ -52,8 +52,8 @@ TEST_F(InertiaReachTest, SkippingTheDiscWhereItFadesKeepsEveryPixel) {
       full->SetTime(f / 30.0);
       ASSERT_EQ(RunFrame(*fast, hostA.fbo, vp, &input), ffgl::FF_SUCCESS);
       ASSERT_EQ(RunFrame(*full, hostB.fbo, vp, &input), ffgl::FF_SUCCESS);
-      ASSERT_TRUE(fast->Last().main.inertiaReach);
-      ASSERT_FALSE(full->Last().main.inertiaReach);
+      ASSERT_TRUE(fast->Last().main.bindInertiaReach);
+      ASSERT_FALSE(full->Last().main.bindInertiaReach);
       ASSERT_EQ(hostA.ReadRGBA8(), hostB.ReadRGBA8());
 
       vex::FXPipelineState& st = fast->State();
@@ -82,7 +82,7 @@ TEST_F(InertiaReachTest, OneDisplacedTexelMarksEveryCellTheDiscCanReadItFrom) {
   ffgl::FFGLTextureStruct input = Input(64, 36, KeyedFigure(64, 36));
   ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
   vex::FXPipelineState& st = fx->State();
-  ASSERT_TRUE(fx->Last().main.inertiaReach);
+  ASSERT_TRUE(fx->Last().main.bindInertiaReach);
   const int w = st.physics.Current().Width(), h = st.physics.Current().Height();
   ASSERT_EQ(w, 480);
   ASSERT_EQ(h, 270);
@@ -94,8 +94,10 @@ TEST_F(InertiaReachTest, OneDisplacedTexelMarksEveryCellTheDiscCanReadItFrom) {
   glBindTexture(GL_TEXTURE_2D, st.physics.Current().Texture());
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_FLOAT, phys.data());
   glBindTexture(GL_TEXTURE_2D, 0);
-  vex::FramePlan plan = fx->Last();
-  vex::RunInertiaReach({st, plan, fx->Quad(), 0});
+  vex::RunInertiaReach(fx->Last().reach,
+                       {st.inertiaReachProgram.program(), st.physics.Current().Texture(), st.inertiaReachRows,
+                        st.inertiaReach},
+                       fx->Quad());
   const int cw = st.inertiaReach.Width(), ch = st.inertiaReach.Height();
   const std::vector<float> reach = vextest::ReadTextureFloat(st.inertiaReach.Texture(), cw, ch);
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ffgl/ContextIdentity.h"
 #include "gl/TargetPool.h"
 #include "host/EglContext.h"
 #include "tests/support/GLTestContext.h"
@@ -127,13 +128,13 @@ TEST_F(TargetPoolTest, EntriesAreKeyedByTheCurrentContext) {
   PoolHolder theirs = nullptr;
   ASSERT_TRUE(TargetPool::Acquire(theirs, 48, 27));
   EXPECT_NE(theirs, mine);
-  EXPECT_EQ(theirs->context, other.Handle());
+  EXPECT_EQ(theirs->context, ffglkit::CurrentContext().context);
   EXPECT_EQ(TargetPool::Size(), 2u);
   TargetPool::Release(theirs);
   other.Destroy();
 
   ASSERT_TRUE(vextest::EnsureGL());
-  EXPECT_EQ(mine->context, vextest::SharedContextHandle());
+  EXPECT_EQ(mine->context, ffglkit::CurrentContext().context);
   EXPECT_EQ(mine->refCount, 1);
   TargetPool::Release(mine);
   EXPECT_EQ(TargetPool::Size(), 0u);

@@ -14,6 +14,7 @@ using vex::FrameRequest;
 using vex::FrameResources;
 using vex::FrameSize;
 using vex::OutputRoute;
+using vex::ResourceState;
 
 // A 64x36 frame of a Lumenshade-like instance with every parameter at its default.
 FrameRequest DefaultRequest() {
@@ -30,15 +31,11 @@ FrameRequest DefaultRequest() {
   return r;
 }
 
-// Every resource the shape asks for could be made; none was new.
+// Every resource the shape asks for was there already; none was new.
 FrameResources AllReady() {
   FrameResources res;
-  res.stabilisationReady = true;
-  res.historyReady = true;
-  res.historyExists = true;
-  res.inertiaTargetReady = true;
-  res.debrisReady = true;
-  res.scaledReady = true;
+  for (ResourceState* s : {&res.fieldSet, &res.stabilisation, &res.history, &res.inertia, &res.debris, &res.scaled})
+    *s = ResourceState::kKept;
   return res;
 }
 
@@ -146,8 +143,8 @@ TEST(FramePlanTest, RoutesFallBackWhenTheirTargetsCannotBeHad) {
     request.values.debris = c.debris;
     request.values.renderScale = c.renderScale;
     FrameResources res = AllReady();
-    res.debrisReady = c.debrisReady;
-    res.scaledReady = c.scaledReady;
+    res.debris = c.debrisReady ? ResourceState::kKept : ResourceState::kFailed;
+    res.scaled = c.scaledReady ? ResourceState::kKept : ResourceState::kFailed;
     const FramePlan plan = vex::PlanFrame(request, res);
     EXPECT_EQ(plan.route, c.route);
     EXPECT_EQ(plan.main.target, c.target);
@@ -167,9 +164,9 @@ TEST(FramePlanTest, WarmUpsStartColdAndCountDownFrameByFrame) {
   FrameRequest request = DefaultRequest();
   request.values.motionMode = 1.0f;
   FrameResources first = AllReady();
-  first.fieldSetCreated = true;
-  first.stabilisationCreated = true;
-  first.historyCreated = true;
+  first.fieldSet = ResourceState::kMade;
+  first.stabilisation = ResourceState::kMade;
+  first.history = ResourceState::kMade;
   const float expected[][5] = {
       // stabilise, history, field, motion, physics
       {0, 0, 0, 0, 0},
@@ -205,9 +202,8 @@ TEST(FramePlanTest, AStabilisationPairThatCannotBeMadeSkipsTheStageAndStartsItCo
   request.memory.warmups.stabilise = vex::Warmup::Done();
   request.memory.stabilisationActive = true;
   FrameResources failed = AllReady();
-  failed.stabilisationCreated = true;
-  failed.stabilisationReady = false;
-  failed.historyReady = false;
+  failed.stabilisation = ResourceState::kFailed;
+  failed.history = ResourceState::kAbsent;
   const FramePlan skipped = vex::PlanFrame(request, failed);
   EXPECT_FALSE(skipped.stabilise.run);
   EXPECT_EQ(skipped.stabilise.size, FrameSize{});
@@ -233,7 +229,7 @@ TEST(FramePlanTest, ANewFieldSetRestartsTheStepTimeAndTheBeatClockCountsBars) {
   EXPECT_NEAR(steady.main.beatClock, 0.9f, 1e-6f);
 
   FrameResources created = AllReady();
-  created.fieldSetCreated = true;
+  created.fieldSet = ResourceState::kMade;
   const FramePlan fresh = vex::PlanFrame(request, created);
   EXPECT_FLOAT_EQ(fresh.physics.stepTime, 1.0f / 60.0f);
 
@@ -271,7 +267,7 @@ TEST(FramePlanTest, LargeRendersLowPassTheInertiaOnce) {
     request.values.inertia = c.inertia;
     request.traits.genericInertia = c.generic;
     FrameResources res = AllReady();
-    res.inertiaTargetReady = c.targetReady;
+    res.inertia = c.targetReady ? ResourceState::kKept : ResourceState::kAbsent;
     const FramePlan plan = vex::PlanFrame(request, res);
     EXPECT_EQ(plan.physics.lowPass, c.lowPass);
     if (c.lowPass) {
@@ -279,6 +275,36 @@ TEST(FramePlanTest, LargeRendersLowPassTheInertiaOnce) {
     }
     EXPECT_EQ(plan.main.setInertiaPre, c.generic);
     EXPECT_EQ(plan.main.bindInertia, c.generic && c.w * c.h > 4000000);
+  }
+}
+
+// The lean program draws where both the studio light and the reveal are off (the
+// wrapper would skip them there), and only when one was compiled.
+TEST(FramePlanTest, TheLeanProgramDrawsWhereTheStudioLightAndTheRevealAreOff) {
+  struct Case {
+    const char* what;
+    bool ready, make3D;
+    float studio, motionMode, motion;
+    bool lean;
+  };
+  const Case cases[] = {
+      {"defaults", true, true, 0.0f, 0.0f, 1.0f, true},
+      {"no lean program", false, true, 0.0f, 0.0f, 1.0f, false},
+      {"studio on", true, true, 0.6f, 0.0f, 1.0f, false},
+      {"studio just below its threshold", true, true, 0.001f, 0.0f, 1.0f, true},
+      {"studio set but no 3D figure composed", true, false, 1.0f, 0.0f, 1.0f, true},
+      {"reveal on", true, true, 0.0f, 1.0f, 0.8f, false},
+      {"motion mode with no motion amount", true, true, 0.0f, 1.0f, 0.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameRequest request = DefaultRequest();
+    request.leanProgramReady = c.ready;
+    request.traits.make3D = c.make3D;
+    request.values.studio3D = c.studio;
+    request.values.motionMode = c.motionMode;
+    request.values.motion = c.motion;
+    EXPECT_EQ(vex::PlanFrame(request, AllReady()).main.lean, c.lean);
   }
 }
 

@@ -1,0 +1,152 @@
+#include "framework/FramePasses.h"
+
+#include "framework/AnalysisPasses.h"
+#include "framework/FXBase.h"
+#include "framework/OutputPasses.h"
+#include "framework/PassTimer.h"
+#include "gl/DebugGroup.h"
+
+namespace vex {
+
+namespace {
+
+// The texture the mask, motion and main passes read: the input, or its stabilised
+// copy once the stabilisation has drawn it.
+GLuint Source(const PassFrame& f) {
+  return f.plan.source == FrameSource::kStabilised ? f.state.stabilised.Current().Texture() : f.input;
+}
+
+void Stabilise(PassFrame& f) {
+  FXPipelineState& st = f.state;
+  RunStabilisation(f.plan.stabilise, {st.inputStabiliseProgram, f.input, st.stabilised}, f.quad);
+}
+
+void History(PassFrame& f) {
+  FXPipelineState& st = f.state;
+  RunMotionHistory(
+      f.plan.history,
+      {st.historyProgram.program(), st.stabilised.Current().Texture(), st.stabilised.Other().Texture(), st.history},
+      f.quad);
+}
+
+// A variant whose taps fall between the field's texels, where the look's unit is
+// not the field's own texel; if it cannot be compiled the frame takes its taps on
+// the grid rather than drawing nothing.
+ffglkit::Shader& OnOrOffGrid(bool onGrid, ffglkit::Shader& program, ffglkit::Shader* offGrid) {
+  return onGrid || offGrid == nullptr ? program : *offGrid;
+}
+
+void Mask(PassFrame& f) {
+  FXPipelineState& st = f.state;
+  const bool onGrid = f.plan.fields.onGrid;
+  ffglkit::Shader& blur = OnOrOffGrid(onGrid, st.blurProgram, onGrid ? nullptr : st.OffGridBlur());
+  RunMaskField(f.plan.fields,
+               {st.maskProgram, blur, st.fieldStabiliseProgram, Source(f), st.maskWork, st.maskBlur, st.maskField},
+               f.quad);
+}
+
+void Motion(PassFrame& f) {
+  FXPipelineState& st = f.state;
+  RunMotionField(f.plan.motion, {st.motionProgram, Source(f), st.motionField}, f.quad);
+}
+
+void Physics(PassFrame& f) {
+  FXPipelineState& st = f.state;
+  const bool onGrid = f.plan.physics.onGrid;
+  ffglkit::Shader& program = OnOrOffGrid(onGrid, st.physicsProgram, onGrid ? nullptr : st.OffGridPhysics());
+  RunPhysics(f.plan.physics,
+             {st.flowInputProgram, program, st.maskField.Current().Texture(), st.flowInputs, st.physics, st.spring,
+              st.physicsOut},
+             f.quad);
+}
+
+void Inertia(PassFrame& f) {
+  FXPipelineState& st = f.state;
+  RunInertiaLowPass(f.plan.physics, {st.inertiaProgram, st.physics.Current().Texture(), st.inertia}, f.quad);
+}
+
+void Reach(PassFrame& f) {
+  FXPipelineState& st = f.state;
+  RunInertiaReach(f.plan.reach,
+                  {st.inertiaReachProgram.program(), st.physics.Current().Texture(), st.inertiaReachRows,
+                   st.inertiaReach},
+                  f.quad);
+}
+
+RenderTarget* Offscreen(PassFrame& f) {
+  if (f.plan.route == OutputRoute::kDebris) return f.debris.EffectTarget();
+  if (f.plan.route == OutputRoute::kScaled) return &f.state.scaled->target;
+  return nullptr;
+}
+
+void Main(PassFrame& f) {
+  f.effect.AfterAnalysis();
+  const MainPlan& p = f.plan.main;
+  FXPipelineState& st = f.state;
+  MainPassIO io{f.mainProgram, Offscreen(f), {}, f.effect};
+  auto bind = [&io](MainSampler which, GLuint texture) { io.textures[static_cast<size_t>(which)] = texture; };
+  bind(MainSampler::kInput, Source(f));
+  bind(MainSampler::kMaskField, st.maskField.Current().Texture());
+  bind(MainSampler::kMotionField, p.bindMotion ? st.motionField.Current().Texture() : 0);
+  bind(MainSampler::kPhysField, st.physics.Current().Texture());
+  bind(MainSampler::kRevealField, p.bindReveal ? st.history.Current().Texture() : 0);
+  bind(MainSampler::kInertiaField, p.bindInertia ? st.inertia.Texture() : 0);
+  bind(MainSampler::kInertiaReach, p.bindInertiaReach ? st.inertiaReach.Texture() : 0);
+  RunMainPass(p, io, f.quad);
+}
+
+void Scale(PassFrame& f) {
+  RunScaledCopy(f.plan.scale, f.state.copyProgram.program(), f.state.scaled->target.Texture(), f.quad);
+}
+
+void Debris(PassFrame& f) {
+  FXPipelineState& st = f.state;
+  const DebrisPlan& p = f.plan.debris;
+  RunDebris(p,
+            {f.debris, st.physics.Current().Texture(), st.maskField.Current().Texture(),
+             p.readMotion ? st.motionField.Current().Texture() : 0},
+            f.quad);
+}
+
+const std::array<FramePass, kFramePassCount> kPasses = {{
+    {"stabilise", [](const FramePlan& p) { return p.stabilise.run; }, Stabilise},
+    {"history", [](const FramePlan& p) { return p.history.run; }, History},
+    {"mask", [](const FramePlan& p) { return p.fields.run; }, Mask},
+    {"motion", [](const FramePlan& p) { return p.motion.run; }, Motion},
+    {"physics", [](const FramePlan& p) { return p.physics.run; }, Physics},
+    {"inertia", [](const FramePlan& p) { return p.physics.lowPass; }, Inertia},
+    {"reach", [](const FramePlan& p) { return p.reach.run; }, Reach},
+    {"main", [](const FramePlan& p) { return p.main.run; }, Main},
+    {"scale", [](const FramePlan& p) { return p.scale.run; }, Scale},
+    {"debris", [](const FramePlan& p) { return p.debris.run; }, Debris},
+}};
+
+}  // namespace
+
+const std::array<FramePass, kFramePassCount>& FramePasses() { return kPasses; }
+
+std::vector<std::string> FramePassNames() {
+  std::vector<std::string> names;
+  for (const FramePass& pass : kPasses) names.emplace_back(pass.name);
+  return names;
+}
+
+void RunFramePasses(PassFrame& frame, PassTimer& timer) {
+  const bool groups = DebugGroupsAvailable();
+  for (size_t k = 0; k < kPasses.size(); ++k) {
+    const FramePass& pass = kPasses[k];
+    if (!pass.runs(frame.plan)) continue;
+    ScopedDebugGroup group(pass.name, groups);
+    timer.BeginSpan(static_cast<int>(k));
+    pass.run(frame);
+    timer.EndSpan();
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+PassTimer& ProcessPassTimer() {
+  static PassTimer timer(PassTimerEnv::System(), FramePassNames());
+  return timer;
+}
+
+}  // namespace vex

@@ -1,0 +1,63 @@
+#include "framework/OutputPasses.h"
+
+#include <algorithm>
+
+#include "ffgl/PassBindings.h"
+#include "framework/FrameSizes.h"
+
+namespace vex {
+
+void RunMainPass(const MainPlan& p, const MainPassIO& io, const ffglkit::FullScreenQuad& quad) {
+  ffglkit::PassBindings bindings;
+  if (io.offscreen != nullptr) {
+    io.offscreen->Clear();
+    bindings = ffglkit::PassBindings::Into(io.offscreen->Framebuffer(), p.target.width, p.target.height, {});
+    io.program.Set("resolution", static_cast<float>(p.target.width), static_cast<float>(p.target.height));
+  } else {
+    bindings = ffglkit::PassBindings::IntoBound(p.viewport, {});
+  }
+  // Every sampler names its unit, bound or not, so none reads unit 0 by default.
+  for (size_t k = 0; k < io.textures.size(); ++k) {
+    const MainSamplerUnit& u = kMainSamplerUnits[k];
+    bindings.Add({u.sampler, io.textures[k], static_cast<int>(u.unit)});
+  }
+
+  io.program.Set("maxUV", p.maxUV[0], p.maxUV[1]);
+  io.program.Set("inputRect", p.inputRect[0], p.inputRect[1], p.inputRect[2], p.inputRect[3]);
+  io.program.Set("fieldTexel", p.texel[0], p.texel[1]);
+  io.program.Set("beatClock", p.beatClock);
+  if (p.setInertiaPre) {
+    io.program.Set("fxInertiaPre", p.inertiaPre);
+    io.program.Set("fxInertiaReach", p.bindInertiaReach ? 1.0f : 0.0f);
+  }
+
+  ffglkit::ScopedPass pass(io.program, bindings);
+  if (!pass.Ready()) return;
+  io.hooks.BeforeMainDraw();
+  quad.Draw();
+  io.hooks.AfterMainDraw();
+}
+
+void RunScaledCopy(const ScalePlan& p, ffglkit::Shader& program, GLuint scaled, const ffglkit::FullScreenQuad& quad) {
+  ffglkit::DrawPass(program, ffglkit::PassBindings::IntoBound(p.viewport, {{"src", scaled}}), quad);
+}
+
+void RunDebris(const DebrisPlan& p, const DebrisIO& io, const ffglkit::FullScreenQuad& quad) {
+  DebrisInputs in;
+  in.physTexture = io.physics;
+  in.fieldTexture = io.field;
+  in.motionTexture = io.motion;
+  in.renderWidth = p.render.width;
+  in.renderHeight = p.render.height;
+  in.stepTime = p.stepTime;
+  in.material = p.material;
+  in.defaultMaterial = p.autoMaterial;
+  in.amount = p.amount;
+  in.inertia = p.inertia;
+  in.collide = p.collide;
+  in.ground = p.ground;
+  std::copy(p.viewport, p.viewport + 4, in.frameViewport);
+  io.step.Run(in, quad);
+}
+
+}  // namespace vex
