@@ -13,9 +13,9 @@
 #include "debris/TiledComposite.h"
 #include "gl/RenderTarget.h"
 #include "gl/TargetPool.h"
-#include "ffgl/FullScreenQuad.h"
-#include "ffgl/LazyProgram.h"
-#include "ffgl/ProgramTexts.h"
+#include "gl/FullScreenQuad.h"
+#include "gl/LazyProgram.h"
+#include "gl/ProgramTexts.h"
 
 namespace vex {
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "ffgl/ContextIdentity.h"
-#include "ffgl/GLRelease.h"
+#include "gl/ContextIdentity.h"
+#include "gl/GLRelease.h"
 #include "ffgl/PluginRegistry.h"
 #include "framework/UserFolders.h"
 #ifdef _WIN32

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "ffgl/GLContextKey.h"
-#include "ffgl/Log.h"
+#include "gl/GLContextKey.h"
+#include "gl/Log.h"
 
 namespace vex {
 
