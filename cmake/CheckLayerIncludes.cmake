@@ -3,9 +3,10 @@
 # step nothing of the framework. Run as
 #   cmake -DROOT=<source dir> -P CheckLayerIncludes.cmake
 set(layers
-  "gl:ffgl,debris,framework,effects,plugin,host"
-  "ffgl:debris,framework,effects,plugin,host"
-  "debris:ffgl,framework,effects,plugin,host"
+  "gl:ffgl,instruments,debris,framework,effects,plugin,host"
+  "ffgl:instruments,debris,framework,effects,plugin,host"
+  "debris:ffgl,instruments,framework,effects,plugin,host"
+  "instruments:debris,framework,effects,plugin,host"
   "framework:effects,plugin,host")
 set(failures "")
 foreach(layer IN LISTS layers)

@@ -1,4 +1,4 @@
-#include "framework/PassTimer.h"
+#include "instruments/PassTimer.h"
 
 #include <cstdio>
 #include <cstdlib>
