@@ -9,7 +9,7 @@
 
 #include "framework/FXBase.h"
 #include "framework/FramePasses.h"
-#include "framework/PassTimer.h"
+#include "instruments/PassTimer.h"
 
 namespace vex {
 

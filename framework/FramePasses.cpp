@@ -3,7 +3,7 @@
 #include "framework/AnalysisPasses.h"
 #include "framework/FXBase.h"
 #include "framework/OutputPasses.h"
-#include "framework/PassTimer.h"
+#include "instruments/PassTimer.h"
 #include "gl/DebugGroup.h"
 
 namespace vex {

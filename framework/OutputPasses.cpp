@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ffgl/PassBindings.h"
+#include "gl/PassBindings.h"
 #include "framework/FrameSizes.h"
 
 namespace vex {

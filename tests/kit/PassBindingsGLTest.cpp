@@ -6,9 +6,9 @@
 #include <array>
 #include <vector>
 
-#include "ffgl/FullScreenQuad.h"
-#include "ffgl/PassBindings.h"
-#include "ffgl/Shader.h"
+#include "gl/FullScreenQuad.h"
+#include "gl/PassBindings.h"
+#include "gl/Shader.h"
 #include "tests/support/GLTestContext.h"
 
 namespace {

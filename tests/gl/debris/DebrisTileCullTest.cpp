@@ -13,7 +13,7 @@
 
 #include "debris/DebrisStep.h"
 #include "debris/debrisComposite.glsl.h"
-#include "ffgl/PassBindings.h"
+#include "gl/PassBindings.h"
 #include "tests/gl/debris/DebrisRig.h"
 #include "tests/support/FrameworkTestEnv.h"
 #include "tests/support/GLTestContext.h"

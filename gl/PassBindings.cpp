@@ -1,4 +1,4 @@
-#include "ffgl/PassBindings.h"
+#include "gl/PassBindings.h"
 
 namespace ffglkit {
 

@@ -1,4 +1,4 @@
-#include "ffgl/GLRelease.h"
+#include "gl/GLRelease.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,9 +1,9 @@
-#include "ffgl/FullScreenQuad.h"
+#include "gl/FullScreenQuad.h"
 
 #include <utility>
 
-#include "ffgl/GLOwner.h"
-#include "ffgl/GLRelease.h"
+#include "gl/GLOwner.h"
+#include "gl/GLRelease.h"
 
 namespace ffglkit {
 
