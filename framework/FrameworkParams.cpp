@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "ffgl/QsPlugin.h"
 #include "framework/FrameSizes.h"
 
 namespace vex {

@@ -10,7 +10,11 @@
 #include <string>
 
 #include "debris/MaterialTable.h"
-#include "ffgl/QsPlugin.h"
+
+namespace ffglqs {
+class Param;
+class Plugin;
+}  // namespace ffglqs
 
 namespace vex {
 
