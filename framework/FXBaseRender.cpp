@@ -7,6 +7,7 @@
 // host. Every GL binding the frame makes is undone before it returns.
 #include <algorithm>
 
+#include "ffgl/StateCache.h"
 #include "framework/FXBase.h"
 #include "framework/FramePasses.h"
 #include "framework/PassTimer.h"
@@ -67,8 +68,9 @@ FrameRequest FXBase::DescribeFrame(const InputRecord& input) const {
   request.values = params_.Read();
   request.traits = traits_;
   request.hostSize = HostSize(GetViewport().width, GetViewport().height);
-  // Where the host wants the picture; every pass puts it back.
-  glGetIntegerv(GL_VIEWPORT, request.frameViewport);
+  // Where the host wants the picture, as its call found it.
+  if (!ffglkit::StateCache::Current().HostViewport(request.frameViewport))
+    glGetIntegerv(GL_VIEWPORT, request.frameViewport);
   request.input = input;
   request.clock = clock_;
   request.memory = state_.memory;

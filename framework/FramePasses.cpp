@@ -1,5 +1,7 @@
 #include "framework/FramePasses.h"
 
+#include "ffgl/StateCache.h"
+
 #include "framework/AnalysisPasses.h"
 #include "framework/FXBase.h"
 #include "framework/OutputPasses.h"
@@ -62,7 +64,10 @@ RenderTarget* Offscreen(PassFrame& f) {
 }
 
 void Main(PassFrame& f) {
+  ffglkit::StateCache& gl = ffglkit::StateCache::Current();
+  gl.BindHostTarget();
   f.effect.AfterAnalysis();
+  gl.Invalidate();  // the hook may have bound anything
   const MainPlan& p = f.plan.main;
   FXPipelineState& st = f.state;
   MainPassIO io{f.mainProgram, Offscreen(f), {}, f.effect};
@@ -121,7 +126,6 @@ void RunFramePasses(PassFrame& frame, PassTimer& timer) {
     pass.run(frame);
     timer.EndSpan();
   }
-  glActiveTexture(GL_TEXTURE0);
 }
 
 PassTimer& ProcessPassTimer() {
