@@ -49,7 +49,7 @@ bool DebrisStep::StateExists() const {
   for (const auto& set : state_)
     for (const RenderTarget& t : set)
       if (!t.Exists()) return false;
-  return atlasTarget_[0].Exists() && atlasTarget_[1].Exists();
+  return stateOut_[0].Exists() && stateOut_[1].Exists() && atlasTarget_[0].Exists() && atlasTarget_[1].Exists();
 }
 
 bool DebrisStep::CreateState() {
@@ -62,6 +62,11 @@ bool DebrisStep::CreateState() {
         ReleaseState();
         return false;
       }
+    }
+    const RenderTarget* s = state_[set];
+    if (!stateOut_[set].Create({&s[0], &s[1], &s[2], &s[3]})) {
+      ReleaseState();
+      return false;
     }
     if (!atlasTarget_[set].Create(kAtlasWidth, kAtlasHeight, GL_RGBA8)) {
       ReleaseState();
@@ -77,6 +82,8 @@ bool DebrisStep::CreateState() {
 }
 
 void DebrisStep::ReleaseState() {
+  stateOut_[0].Release();
+  stateOut_[1].Release();
   for (auto& set : state_)
     for (RenderTarget& t : set) t.Release();
   atlasTarget_[0].Release();
@@ -141,24 +148,20 @@ void DebrisStep::RunUpdate(const DebrisInputs& in, const Material& mat, float as
   p.Set("mFloor", in.ground);
 
   const RenderTarget* cur = state_[currentSet_];
-  RenderTarget* next = state_[1 - currentSet_];
   // Without a motion pass the program ignores motionTex; the mask field keeps the
   // unit bound to something valid.
-  ffglkit::PassBindings bindings = ffglkit::PassBindings::Into(
-      0, kPieces, 1,
-      {{"fxTex", effect_->target.Texture()},
-       {"s0Tex", cur[0].Texture()},
-       {"s1Tex", cur[1].Texture()},
-       {"s2Tex", cur[2].Texture()},
-       {"physTex", in.physTexture},
-       {"fieldTex", in.fieldTexture},
-       {"motionTex", in.motionTexture != 0 ? in.motionTexture : in.fieldTexture},
-       {"s3Tex", cur[3].Texture()}});
-  for (int stage = 0; stage < 4; ++stage) {
-    bindings.framebuffer = next[stage].Framebuffer();
-    p.Set("stage", static_cast<float>(stage));
-    ffglkit::DrawPass(p, bindings, quad);
-  }
+  ffglkit::DrawPass(
+      p,
+      ffglkit::PassBindings::Into(stateOut_[1 - currentSet_].Framebuffer(), kPieces, 1,
+                                  {{"fxTex", effect_->target.Texture()},
+                                   {"s0Tex", cur[0].Texture()},
+                                   {"s1Tex", cur[1].Texture()},
+                                   {"s2Tex", cur[2].Texture()},
+                                   {"physTex", in.physTexture},
+                                   {"fieldTex", in.fieldTexture},
+                                   {"motionTex", in.motionTexture != 0 ? in.motionTexture : in.fieldTexture},
+                                   {"s3Tex", cur[3].Texture()}}),
+      quad);
 }
 
 void DebrisStep::RunAtlas(float aspect, const ffglkit::FullScreenQuad& quad) {

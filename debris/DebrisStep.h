@@ -11,11 +11,12 @@
 
 #include "debris/MaterialTable.h"
 #include "debris/TiledComposite.h"
-#include "gl/RenderTarget.h"
-#include "gl/TargetPool.h"
 #include "ffgl/FullScreenQuad.h"
 #include "ffgl/LazyProgram.h"
 #include "ffgl/ProgramTexts.h"
+#include "gl/MultiTargetFramebuffer.h"
+#include "gl/RenderTarget.h"
+#include "gl/TargetPool.h"
 
 namespace vex {
 
@@ -58,7 +59,7 @@ class DebrisStep {
   // The effect target the main pass draws into; valid after Prepare succeeded.
   RenderTarget* EffectTarget() { return effect_ ? &effect_->target : nullptr; }
 
-  // Particle time, counter and seed, the four update passes, the atlas pass, the
+  // Particle time, counter and seed, the update pass, the atlas pass, the
   // flip, the tile pass and the composite into the framebuffer bound on entry, at
   // the frame viewport. Does nothing unless the last Prepare succeeded.
   void Run(const DebrisInputs& in, const ffglkit::FullScreenQuad& quad);
@@ -101,6 +102,7 @@ class DebrisStep {
   ffglkit::LazyProgram atlas_;
   TiledComposite composite_;
   RenderTarget state_[2][4];
+  MultiTargetFramebuffer stateOut_[2];  // the update's one draw into all four textures of a set
   RenderTarget atlasTarget_[2];
   ffglkit::ProgramTexts programTexts_;
 };

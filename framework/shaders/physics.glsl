@@ -43,23 +43,21 @@ vec3 flowTap(ivec2 c, int i, int j) {
   return v;
 }
 
-void main() {
-  vec2 e = fieldTexel;
-  vec4 F = texture(fieldTex, uv);
-  vec4 P = texture(physTex, uv);
-  vec4 V = texture(physVTex, uv);
-
+// The velocity the 5 x 5 window around this texel measures (uv per second), and in
+// `structure` how much edge it had to go on.
+//
+// Lucas-Kanade over the window: a window sees edges of several directions, which
+// resolves the aperture problem of a single edge's normal flow. The tracked signal
+// is the soft mask with a quarter of luminance, so texture inside the body gives
+// the flow something to hold on to; its differences come precomputed, one read per
+// window point.
+vec2 windowFlow(vec2 e, out float structure) {
   // A field position in the flow inputs, whose margin keeps every read of the
   // window away from their clamped edge.
   vec2 fieldSize = vec2(textureSize(fieldTex, 0));
   vec2 flowSize = vec2(textureSize(flowTex, 0));
   vec2 margin = 0.5 * (flowSize - fieldSize);
 
-  // Lucas-Kanade over a 5 x 5 window: a window sees edges of several directions,
-  // which resolves the aperture problem of a single edge's normal flow. The
-  // tracked signal is the soft mask with a quarter of luminance, so texture inside
-  // the body gives the flow something to hold on to; its differences come
-  // precomputed, one read per window point.
   float sxx = 0.0, sxy = 0.0, syy = 0.0, sxt = 0.0, syt = 0.0;
   // This texel of the field (the step is drawn at its size) in the flow inputs.
   ivec2 centre = ivec2(gl_FragCoord.xy) + ivec2(margin);
@@ -83,11 +81,13 @@ void main() {
   vn = clamp(vn, -4.0, 4.0);
   // Slower apparent motion is keying and sensor noise.
   vn *= smoothstep(0.03, 0.09, length(vn));
-  // The measurement counts only where there is structure to track.
-  float w = smoothstep(20.0, 200.0, tr) * warm;
+  structure = tr;
+  return vn;
+}
 
-  // Neighbour spread so that limbs move as a whole, preferring velocities from
-  // inside the body.
+// Neighbour spread so that limbs move as a whole, preferring velocities from
+// inside the body.
+vec2 neighbourVelocity(vec2 e) {
   vec2 nbr = vec2(0.0);
   float nbrWeight = 0.0;
   for (int k = 0; k < 8; ++k) {
@@ -97,7 +97,20 @@ void main() {
     nbr += texture(physTex, q).rg * wk;
     nbrWeight += wk;
   }
-  nbr /= nbrWeight;
+  return nbr / nbrWeight;
+}
+
+void main() {
+  vec2 e = fieldTexel;
+  vec4 F = texture(fieldTex, uv);
+  vec4 P = texture(physTex, uv);
+  vec4 V = texture(physVTex, uv);
+
+  float tr;
+  vec2 vn = windowFlow(e, tr);
+  // The measurement counts only where there is structure to track.
+  float w = smoothstep(20.0, 200.0, tr) * warm;
+  vec2 nbr = neighbourVelocity(e);
 
   // The body keeps its velocity longer (1.5 per second) than empty space (4).
   float inside = smoothstep(0.3, 0.7, F.g);

@@ -49,11 +49,24 @@ bool StateSet::Create() {
     fbo[t] = target.fbo;
     texture[t] = target.texture;
   }
+  glGenFramebuffers(1, &all);
+  glBindFramebuffer(GL_FRAMEBUFFER, all);
+  const GLenum buffers[4] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2, GL_COLOR_ATTACHMENT3};
+  for (int t = 0; t < 4; ++t) glFramebufferTexture2D(GL_FRAMEBUFFER, buffers[t], GL_TEXTURE_2D, texture[t], 0);
+  glDrawBuffers(4, buffers);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    Release();
+    return false;
+  }
   Upload(Pieces(kPieces));
   return true;
 }
 
 void StateSet::Release() {
+  if (all) glDeleteFramebuffers(1, &all);
+  all = 0;
   for (int t = 0; t < 4; ++t) {
     if (fbo[t]) glDeleteFramebuffers(1, &fbo[t]);
     if (texture[t]) glDeleteTextures(1, &texture[t]);
@@ -125,9 +138,11 @@ void DrawPass(GLuint program, GLuint fbo, int w, int h, const std::vector<GLuint
   glUseProgram(0);
 }
 
-bool UpdateRig::Init(std::string* log) {
-  program_ = vextest::LinkProgram(vextest::FullscreenVertexSource(), vex::glsl::debrisUpdate, log);
+bool UpdateRig::Init(std::string* log, const std::string& fragmentSource) {
+  const char* fragment = fragmentSource.empty() ? vex::glsl::debrisUpdate : fragmentSource.c_str();
+  program_ = vextest::LinkProgram(vextest::FullscreenVertexSource(), fragment, log);
   if (!program_ || !sets_[0].Create() || !sets_[1].Create()) return false;
+  fourDraws_ = glGetUniformLocation(program_, "stage") >= 0;
   // Neutral inputs: an empty look and fields, no body motion.
   SetLook(MakeByteTexture(64, 36, [](float, float) { return std::array<float, 4>{0, 0, 0, 0}; }));
   SetPhys(MakeFloatTexture(480, 270, [](float, float) { return std::array<float, 4>{0, 0, 0, 0}; }));
@@ -184,10 +199,14 @@ Pieces UpdateRig::Step(const UpdateUniforms& u) {
   const StateSet& next = sets_[1 - current_];
   const std::vector<GLuint> units = {look_,  cur.texture[0], cur.texture[1], cur.texture[2],
                                      phys_,  field_,         motion_,        cur.texture[3]};
-  for (int stage = 0; stage < 4; ++stage) {
-    glUseProgram(program_);
-    SetFloat(program_, "stage", static_cast<float>(stage));
-    DrawPass(program_, next.fbo[stage], kPieces, 1, units);
+  if (fourDraws_) {
+    for (int stage = 0; stage < 4; ++stage) {
+      glUseProgram(program_);
+      SetFloat(program_, "stage", static_cast<float>(stage));
+      DrawPass(program_, next.fbo[stage], kPieces, 1, units);
+    }
+  } else {
+    DrawPass(program_, next.all, kPieces, 1, units);
   }
   current_ = 1 - current_;
   return GetPieces();

@@ -40,10 +40,12 @@ float H21(float a, float b);
 // A live piece of a middle size at rest, living long, at the body's depth.
 Piece LivePiece(float x, float y, const vex::Material& mat);
 
-// Four 96x1 RGBA32F targets (s0..s3).
+// Four 96x1 RGBA32F targets (s0..s3), each with its framebuffer, and one framebuffer
+// with all four as colour attachments 0..3.
 struct StateSet {
   std::array<GLuint, 4> fbo{};
   std::array<GLuint, 4> texture{};
+  GLuint all = 0;
   bool Create();
   void Release();
   void Upload(const Pieces& pieces);
@@ -71,7 +73,9 @@ struct UpdateUniforms {
 // The update program over two state sets; Step advances the current set by one frame.
 class UpdateRig {
  public:
-  bool Init(std::string* log);
+  // fragmentSource: the update's fragment text (the program's own by default). A
+  // program with a `stage` uniform writes one texture a draw and is drawn four times.
+  bool Init(std::string* log, const std::string& fragmentSource = "");
   void Release();
   void SetPieces(const Pieces& pieces) { sets_[current_].Upload(pieces); }
   Pieces GetPieces() const { return sets_[current_].Download(); }
@@ -87,6 +91,7 @@ class UpdateRig {
  private:
   static void Replace(GLuint& slot, GLuint texture);
   GLuint program_ = 0;
+  bool fourDraws_ = false;
   StateSet sets_[2];
   int current_ = 0;
   GLuint look_ = 0, phys_ = 0, field_ = 0, motion_ = 0;

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <set>
+#include <sstream>
 
+#include "debris/DebrisStep.h"
 #include "tests/gl/debris/DebrisRig.h"
 #include "tests/support/GLTestContext.h"
 
@@ -786,6 +790,72 @@ TEST_F(DebrisUpdateTest, NonFinitePieceIsFreed) {
     EXPECT_EQ(out[i].life, 0.0f) << i;
     for (float v : out[i].Flat()) EXPECT_TRUE(std::isfinite(v)) << i;
   }
+}
+
+// The update drew each state texture in a draw of its own, `stage` choosing it,
+// before it wrote all four in one draw. That program, kept as a fixture, and the
+// one-draw program must give the same state bit for bit, frame after frame, for
+// every material: pieces breaking off a body whose outline flips and whose speed
+// changes, flying, hitting the body, the floor and the sides, dying.
+TEST_F(DebrisUpdateTest, OneDrawGivesTheStateOfTheFourDrawProgramBitForBit) {
+  std::ifstream in(VEX_SOURCE_DIR "/tests/gl/debris/fixtures/debrisUpdateFourDraws.glsl");
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_FALSE(text.str().empty());
+  UpdateRig fourDraws;
+  std::string log;
+  ASSERT_TRUE(fourDraws.Init(&log, text.str())) << log;
+
+  uint32_t seed = 2024u;
+  auto rnd = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  int spawned = 0, compared = 0;
+  for (int row = 0; row < vex::kMaterialRows; ++row) {
+    SCOPED_TRACE(vex::kMaterials[row].label);
+    const vex::Material& mat = vex::kMaterials[row].constants;
+    Pieces start(debristest::kPieces);
+    for (int i = 0; i < debristest::kPieces; i += 2) {  // every other piece free to break off
+      Piece& p = start[i];
+      p = LivePiece(rnd(-0.1f, 1.1f), rnd(-0.05f, 1.0f), mat);
+      p.velX = rnd(-1.5f, 1.5f);
+      p.velY = rnd(-1.5f, 1.5f);
+      p.life = rnd(0.05f, 0.95f);
+      p.grav = rnd(0.0f, 1.0f);
+      p.spin = rnd(-3.0f, 3.0f);
+      p.size = rnd(mat.mSizeMin, mat.mSizeMax);
+      p.z = rnd(-0.3f, 0.3f);
+      p.vz = rnd(-0.5f, 0.5f);
+      p.tspd = rnd(-2.0f, 2.0f);
+    }
+    rig.SetPieces(start);
+    fourDraws.SetPieces(start);
+    for (int f = 0; f < 6; ++f) {
+      debristest::SpawnWorld world;
+      world.bodyVelX = 0.5f + 0.4f * std::sin(1.3f * static_cast<float>(f + row));
+      world.bodyAbove = (f / 2) % 2 == 1;
+      debristest::BuildSpawnWorld(rig, world);
+      debristest::BuildSpawnWorld(fourDraws, world);
+      UpdateUniforms u;
+      u.mat = mat;
+      u.amount = 1.0f;
+      u.useMotion = 1.0f;
+      u.dt = (f % 3 == 2) ? 1.0f / 30.0f : 1.0f / 60.0f;
+      u.seed = vex::DebrisStep::Seed(f + 1);
+      const Pieces one = rig.Step(u);
+      const Pieces four = fourDraws.Step(u);
+      for (int i = 0; i < debristest::kPieces; ++i) {
+        spawned += one[i].spawned > 0.5f ? 1 : 0;
+        ++compared;
+        const std::array<float, 16> a = one[i].Flat(), b = four[i].Flat();
+        ASSERT_EQ(std::memcmp(a.data(), b.data(), sizeof(a)), 0) << "frame " << f << " piece " << i;
+      }
+    }
+  }
+  EXPECT_GT(spawned, 0) << "the scene never broke a piece off";
+  std::printf("[ one draw vs four draws ] %d piece states compared, %d newborn, all identical\n", compared, spawned);
+  fourDraws.Release();
 }
 
 }  // namespace
