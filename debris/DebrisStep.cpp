@@ -5,7 +5,7 @@
 
 #include "debris/debrisAtlas.glsl.h"
 #include "debris/debrisUpdate.glsl.h"
-#include "ffgl/PassBindings.h"
+#include "gl/PassBindings.h"
 #include "gl/fullscreen.glsl.h"
 
 namespace vex {

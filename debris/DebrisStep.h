@@ -11,10 +11,10 @@
 
 #include "debris/MaterialTable.h"
 #include "debris/TiledComposite.h"
-#include "ffgl/FullScreenQuad.h"
-#include "ffgl/LazyProgram.h"
-#include "ffgl/ProgramTexts.h"
+#include "gl/FullScreenQuad.h"
+#include "gl/LazyProgram.h"
 #include "gl/MultiTargetFramebuffer.h"
+#include "gl/ProgramTexts.h"
 #include "gl/RenderTarget.h"
 #include "gl/TargetPool.h"
 

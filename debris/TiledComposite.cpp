@@ -6,9 +6,9 @@
 #include "debris/debrisCompositeBare.glsl.h"
 #include "debris/debrisTileQuad.glsl.h"
 #include "debris/debrisTiles.glsl.h"
-#include "ffgl/GLOwner.h"
-#include "ffgl/GLRelease.h"
-#include "ffgl/StateCache.h"
+#include "gl/GLOwner.h"
+#include "gl/GLRelease.h"
+#include "gl/StateCache.h"
 #include "gl/fullscreen.glsl.h"
 
 namespace vex {

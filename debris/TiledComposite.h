@@ -14,10 +14,10 @@
 
 #include "debris/MaterialTable.h"
 #include "debris/TileSets.h"
-#include "ffgl/FullScreenQuad.h"
-#include "ffgl/LazyProgram.h"
-#include "ffgl/PassBindings.h"
-#include "ffgl/ProgramTexts.h"
+#include "gl/FullScreenQuad.h"
+#include "gl/LazyProgram.h"
+#include "gl/PassBindings.h"
+#include "gl/ProgramTexts.h"
 
 namespace vex {
 

@@ -152,9 +152,18 @@ struct PieceLook {
   float thick;     // 0 on the face, up to 1 on the side face at the edge
 };
 
+const PieceLook kNoLook = PieceLook(0.0, vec4(0.0), 0.0, 0.0);
+
+// The pixel in the frame of the piece's travel (x along it, y across), in sizes;
+// a piece standing still travels towards `still`.
+vec2 alongTravel(PiecePose p, vec2 still) {
+  vec2 e = p.spd > 1e-4 ? p.vP / p.spd : still;
+  return vec2(dot(p.dp, e), e.x * p.dp.y - e.y * p.dp.x) / p.szSafe;
+}
+
 // Irregular shard.
 PieceLook shardLook(PiecePose p, int i) {
-  PieceLook k = PieceLook(0.0, vec4(0.0), 0.0, 0.0);
+  PieceLook k = kNoLook;
   float th = satan(p.lf.y, p.lf.x);
   float rr = 0.72 + 0.14 * sin(3.0 * th + p.ph) + 0.08 * sin(5.0 * th + 1.7 * p.ph);
   float r = length(p.lf);
@@ -166,7 +175,7 @@ PieceLook shardLook(PiecePose p, int i) {
 
 // Polygon with 3, 4 or 5 sides; the cut edge catches light.
 PieceLook polygonLook(PiecePose p, int i) {
-  PieceLook k = PieceLook(0.0, vec4(0.0), 0.0, 0.0);
+  PieceLook k = kNoLook;
   float nn = 3.0 + floor(3.0 * fract(0.37 * p.ph));
   float th = satan(p.lf.y, p.lf.x) + p.ph;
   float rp = cos(3.14159 / nn) / cos(mod(th, 6.28318 / nn) - 3.14159 / nn);
@@ -180,7 +189,7 @@ PieceLook polygonLook(PiecePose p, int i) {
 
 // Leaf with a midrib.
 PieceLook leafLook(PiecePose p, int i) {
-  PieceLook k = PieceLook(0.0, vec4(0.0), 0.0, 0.0);
+  PieceLook k = kNoLook;
   vec2 lf = p.lf;
   float w = 0.42 * pow(max(1.0 - lf.y * lf.y, 0.0), 0.7);
   k.m = abs(lf.y) <= 1.0 ? 1.0 - smoothstep(w - 0.05, w, abs(lf.x)) : 0.0;
@@ -193,9 +202,8 @@ PieceLook leafLook(PiecePose p, int i) {
 
 // Droplet: a small sphere stretched along its travel, lit by its own rules.
 PieceLook dropletLook(PiecePose p, int i, vec3 env) {
-  PieceLook k = PieceLook(0.0, vec4(0.0), 0.0, 0.0);
-  vec2 e = p.spd > 1e-4 ? p.vP / p.spd : vec2(0.0, -1.0);
-  vec2 q = vec2(dot(p.dp, e), e.x * p.dp.y - e.y * p.dp.x) / p.szSafe;
+  PieceLook k = kNoLook;
+  vec2 q = alongTravel(p, vec2(0.0, -1.0));
   q.x /= 1.0 + 8.0 * mStretch * p.spd + p.blurLen;
   k.m = 1.0 - smoothstep(0.85, 1.0, length(q));
   vec3 body = unpm(atlasAt(i, vec2(0.5)), vec3(0.6));
@@ -209,7 +217,7 @@ PieceLook dropletLook(PiecePose p, int i, vec3 env) {
 
 // A small cloud of three soft lobes rolling round each other.
 PieceLook gasLook(PiecePose p, int i) {
-  PieceLook k = PieceLook(0.0, vec4(0.0), 0.0, 0.0);
+  PieceLook k = kNoLook;
   vec2 l = p.l;
   float rot = p.age * (0.6 + 0.4 * fract(p.ph));
   vec2 o1 = 0.45 * vec2(cos(p.ph + rot), sin(p.ph + rot));
@@ -223,7 +231,7 @@ PieceLook gasLook(PiecePose p, int i) {
 
 // A point of light with a cross flare.
 PieceLook lightLook(PiecePose p, int i) {
-  PieceLook k = PieceLook(0.0, vec4(0.0), 0.0, 0.0);
+  PieceLook k = kNoLook;
   vec2 l = p.l;
   float tw = 0.55 + 0.45 * sin(ptime * (14.0 + 10.0 * fract(p.ph)) + 5.0 * p.ph);
   k.m = (exp(-14.0 * dot(l, l)) + 0.5 * (exp(-22.0 * abs(l.x)) * exp(-1.5 * l.y * l.y) +
@@ -236,9 +244,8 @@ PieceLook lightLook(PiecePose p, int i) {
 
 // A streak trailing behind its head, cooling from white-hot towards red.
 PieceLook sparkLook(PiecePose p, int i) {
-  PieceLook k = PieceLook(0.0, vec4(0.0), 0.0, 0.0);
-  vec2 e = p.spd > 1e-4 ? p.vP / p.spd : vec2(0.0, 1.0);
-  vec2 q = vec2(dot(p.dp, e), e.x * p.dp.y - e.y * p.dp.x) / p.szSafe;
+  PieceLook k = kNoLook;
+  vec2 q = alongTravel(p, vec2(0.0, 1.0));
   float len = 1.0 + 14.0 * mStretch * p.spd + p.blurLen;
   float along = clamp(q.x / len, -1.0, 0.3);
   k.m = exp(-6.0 * q.y * q.y) * smoothstep(-1.0, -0.2, along) * (1.0 - smoothstep(0.0, 0.3, q.x / len)) *
@@ -252,7 +259,7 @@ PieceLook sparkLook(PiecePose p, int i) {
 
 // A round grain.
 PieceLook grainLook(PiecePose p, int i) {
-  PieceLook k = PieceLook(0.0, vec4(0.0), 0.0, 0.0);
+  PieceLook k = kNoLook;
   k.m = 1.0 - smoothstep(0.7, 1.0, length(p.l));
   k.c = vec4(unpm(atlasAt(i, vec2(0.5)), vec3(0.7)) * (0.8 + 0.4 * h21(vec2(float(i), 3.0))), 1.0);
   return k;
@@ -261,7 +268,7 @@ PieceLook grainLook(PiecePose p, int i) {
 // An axis-aligned pixel that blinks, decided afresh 15 times a second; false while
 // it is off.
 bool pixelLook(PiecePose p, int i, out PieceLook k) {
-  k = PieceLook(0.0, vec4(0.0), 0.0, 0.0);
+  k = kNoLook;
   if (h21(vec2(float(i), floor(15.0 * ptime))) < 0.18) return false;
   vec2 lq = p.dp / p.szSafe;
   float mx = max(abs(lq.x), abs(lq.y));

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ffgl/ContextIdentity.h"
+#include "gl/ContextIdentity.h"
 
 ffgl::FFResult CFFGLPlugin::Resize(const ffgl::FFGLViewportStruct* viewport) {
   if (!viewport) return ffgl::FF_FAIL;

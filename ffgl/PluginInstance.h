@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "ffgl/ContextIdentity.h"
+#include "gl/ContextIdentity.h"
 #include "ffgl/PluginManager.h"
 
 class CFFGLPlugin : public CFFGLPluginManager {

@@ -6,12 +6,12 @@
 #include <new>
 #include <optional>
 
-#include "ffgl/ContextIdentity.h"
-#include "ffgl/GLContextKey.h"
-#include "ffgl/GLLoader.h"
-#include "ffgl/GLRelease.h"
+#include "gl/ContextIdentity.h"
+#include "gl/GLContextKey.h"
+#include "gl/GLLoader.h"
+#include "gl/GLRelease.h"
 #include "ffgl/InstanceTable.h"
-#include "ffgl/Log.h"
+#include "gl/Log.h"
 
 using namespace ffgl;
 

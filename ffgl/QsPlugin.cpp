@@ -5,11 +5,11 @@
 #include <cmath>
 #include <utility>
 
-#include "ffgl/ContextIdentity.h"
-#include "ffgl/GLLoader.h"
-#include "ffgl/HostGLState.h"
-#include "ffgl/PassBindings.h"
-#include "ffgl/StateCache.h"
+#include "gl/ContextIdentity.h"
+#include "gl/GLLoader.h"
+#include "gl/HostGLState.h"
+#include "gl/PassBindings.h"
+#include "gl/StateCache.h"
 
 namespace ffglqs {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "ffgl/FullScreenQuad.h"
+#include "gl/FullScreenQuad.h"
 #include "ffgl/Params.h"
 #include "ffgl/PluginInstance.h"
-#include "ffgl/PluginSamplers.h"
-#include "ffgl/Shader.h"
-#include "ffgl/TextureCheck.h"
+#include "gl/PluginSamplers.h"
+#include "gl/Shader.h"
+#include "gl/TextureCheck.h"
 
 namespace ffglqs {
 

@@ -1,6 +1,6 @@
 #include "framework/AnalysisPasses.h"
 
-#include "ffgl/PassBindings.h"
+#include "gl/PassBindings.h"
 #include "framework/FrameSizes.h"
 
 namespace vex {

@@ -7,8 +7,8 @@
 
 #include <glad/gl.h>
 
-#include "ffgl/FullScreenQuad.h"
-#include "ffgl/Shader.h"
+#include "gl/FullScreenQuad.h"
+#include "gl/Shader.h"
 #include "framework/FramePlan.h"
 #include "gl/MultiTargetFramebuffer.h"
 #include "gl/RenderTarget.h"

@@ -11,7 +11,7 @@
 #include "ffgl/QsPlugin.h"
 #include "framework/FXPipelineState.h"
 #include "framework/FrameClock.h"
-#include "framework/FrameTimer.h"
+#include "instruments/FrameTimer.h"
 #include "framework/FrameworkParams.h"
 #include "framework/OutputPasses.h"
 

@@ -1,7 +1,7 @@
 // FXBase's GL life: Init compiles the framework programs every frame needs, Clean
 // releases every program and target the instance owns.
 #include "framework/FXBase.h"
-#include "framework/PassTimer.h"
+#include "instruments/PassTimer.h"
 
 namespace vex {
 

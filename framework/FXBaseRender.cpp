@@ -7,10 +7,10 @@
 // host. Every GL binding the frame makes is undone before it returns.
 #include <algorithm>
 
-#include "ffgl/StateCache.h"
 #include "framework/FXBase.h"
 #include "framework/FramePasses.h"
-#include "framework/PassTimer.h"
+#include "gl/StateCache.h"
+#include "instruments/PassTimer.h"
 
 namespace vex {
 

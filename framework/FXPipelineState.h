@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "ffgl/LazyProgram.h"
-#include "ffgl/Shader.h"
+#include "gl/LazyProgram.h"
+#include "gl/Shader.h"
 #include "framework/FramePlan.h"
 #include "framework/FrameSizes.h"
 #include "framework/FrameworkEnv.h"

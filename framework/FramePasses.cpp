@@ -1,12 +1,11 @@
 #include "framework/FramePasses.h"
 
-#include "ffgl/StateCache.h"
-
 #include "framework/AnalysisPasses.h"
 #include "framework/FXBase.h"
 #include "framework/OutputPasses.h"
-#include "framework/PassTimer.h"
 #include "gl/DebugGroup.h"
+#include "gl/StateCache.h"
+#include "instruments/PassTimer.h"
 
 namespace vex {
 

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "ffgl/ProgramTexts.h"
+#include "gl/ProgramTexts.h"
 
 namespace vex {
 

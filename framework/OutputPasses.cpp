@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "ffgl/PassBindings.h"
-#include "ffgl/StateCache.h"
 #include "framework/FrameSizes.h"
+#include "gl/PassBindings.h"
+#include "gl/StateCache.h"
 
 namespace vex {
 

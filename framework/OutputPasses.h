@@ -8,8 +8,8 @@
 #include <array>
 
 #include "debris/DebrisStep.h"
-#include "ffgl/FullScreenQuad.h"
-#include "ffgl/Shader.h"
+#include "gl/FullScreenQuad.h"
+#include "gl/Shader.h"
 #include "framework/FramePlan.h"
 #include "framework/MainPassUnits.h"
 #include "gl/RenderTarget.h"

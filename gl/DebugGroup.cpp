@@ -2,8 +2,8 @@
 
 #include <glad/gl.h>
 
-#include "ffgl/HostGLState.h"
-#include "ffgl/StateCache.h"
+#include "gl/HostGLState.h"
+#include "gl/StateCache.h"
 
 namespace vex {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "ffgl/GLOwner.h"
-#include "ffgl/GLRelease.h"
-#include "ffgl/StateCache.h"
+#include "gl/GLOwner.h"
+#include "gl/GLRelease.h"
+#include "gl/StateCache.h"
 
 namespace vex {
 

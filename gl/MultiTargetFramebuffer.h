@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "ffgl/ContextIdentity.h"
+#include "gl/ContextIdentity.h"
 #include "gl/RenderTarget.h"
 
 namespace vex {

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "ffgl/ContextIdentity.h"
+#include "gl/ContextIdentity.h"
 
 namespace vex {
 

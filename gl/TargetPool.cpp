@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "ffgl/ContextIdentity.h"
+#include "gl/ContextIdentity.h"
 
 namespace vex {
 

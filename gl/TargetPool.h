@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "ffgl/ContextCache.h"
+#include "gl/ContextCache.h"
 #include "gl/RenderTarget.h"
 
 namespace vex {

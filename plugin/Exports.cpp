@@ -1,13 +1,18 @@
 // The two entry points a host looks up; everything else in the module stays hidden.
 // Every module built on the kit compiles this one file (cmake/PluginModule.cmake).
-#include "ffgl/Log.h"
+#include <type_traits>
+
 #include "ffgl/PluginRegistry.h"
+#include "gl/Log.h"
 
 #if defined(_WIN32)
 #define VEX_EXPORT __declspec(dllexport)
 #else
 #define VEX_EXPORT __attribute__((visibility("default")))
 #endif
+
+// The kit's log channel takes the host's callback as it is.
+static_assert(std::is_same_v<ffgl::LogCallbackFunc, ffglkit::LogSink>);
 
 extern "C" {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ffgl/Log.h"
+#include "gl/Log.h"
 #include "tests/kit/FixtureEffect.h"
 #include "tests/kit/KitCalls.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ffgl/GLLoader.h"
-#include "ffgl/ProgramCache.h"
+#include "gl/GLLoader.h"
+#include "gl/ProgramCache.h"
 #include "tests/kit/FixtureEffect.h"
 #include "tests/kit/KitCalls.h"
 #include "tests/kit/LogRecorder.h"

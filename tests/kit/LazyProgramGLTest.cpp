@@ -2,7 +2,7 @@
 // Release, and Release back to unbuilt.
 #include <gtest/gtest.h>
 
-#include "ffgl/LazyProgram.h"
+#include "gl/LazyProgram.h"
 #include "tests/support/GLTestContext.h"
 
 namespace {

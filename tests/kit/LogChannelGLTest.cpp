@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ffgl/Shader.h"
+#include "gl/Shader.h"
 #include "tests/kit/LogRecorder.h"
 #include "tests/support/GLTestContext.h"
 

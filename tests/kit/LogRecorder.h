@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ffgl/Log.h"
+#include "gl/Log.h"
 
 namespace kittest {
 

@@ -7,10 +7,10 @@
 #include <array>
 #include <vector>
 
-#include "ffgl/FullScreenQuad.h"
-#include "ffgl/HostGLState.h"
-#include "ffgl/PassBindings.h"
-#include "ffgl/Shader.h"
+#include "gl/FullScreenQuad.h"
+#include "gl/HostGLState.h"
+#include "gl/PassBindings.h"
+#include "gl/Shader.h"
 #include "tests/support/GLTestContext.h"
 
 namespace {

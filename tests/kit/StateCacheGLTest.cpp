@@ -4,9 +4,9 @@
 // reaches GL.
 #include <gtest/gtest.h>
 
-#include "ffgl/GLRelease.h"
-#include "ffgl/HostGLState.h"
-#include "ffgl/StateCache.h"
+#include "gl/GLRelease.h"
+#include "gl/HostGLState.h"
+#include "gl/StateCache.h"
 #include "tests/support/GLCallCount.h"
 #include "tests/support/GLTestContext.h"
 

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "ffgl/ContextIdentity.h"
+#include "gl/ContextIdentity.h"
 #include "host/EglContext.h"
 
 namespace vextest {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/FrameTimer.h"
-#include "framework/UserFolders.h"
-#include "framework/WideText.h"
+#include "instruments/FrameTimer.h"
+#include "instruments/UserFolders.h"
+#include "instruments/WideText.h"
 #include "tests/windows/CheckLog.h"
 
 using vexsmoke::CheckLog;

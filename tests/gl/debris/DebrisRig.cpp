@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "debris/debrisUpdate.glsl.h"
-#include "ffgl/HostGLState.h"
+#include "gl/HostGLState.h"
 #include "tests/support/GLTestContext.h"
 
 namespace debristest {

@@ -12,7 +12,7 @@
 
 #include "debris/MaterialTable.h"
 #include "debris/TiledComposite.h"
-#include "ffgl/FullScreenQuad.h"
+#include "gl/FullScreenQuad.h"
 
 namespace debristest {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "debris/DebrisStep.h"
-#include "ffgl/HostGLState.h"
+#include "gl/HostGLState.h"
 #include "gl/TargetPool.h"
 #include "tests/gl/debris/DebrisRig.h"
 #include "tests/support/FrameworkTestEnv.h"

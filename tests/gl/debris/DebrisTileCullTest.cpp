@@ -13,8 +13,8 @@
 
 #include "debris/DebrisStep.h"
 #include "debris/debrisComposite.glsl.h"
-#include "ffgl/HostGLState.h"
-#include "ffgl/PassBindings.h"
+#include "gl/HostGLState.h"
+#include "gl/PassBindings.h"
 #include "tests/gl/debris/DebrisRig.h"
 #include "tests/support/FrameworkTestEnv.h"
 #include "tests/support/GLTestContext.h"

@@ -6,7 +6,7 @@
 #include <deque>
 #include <functional>
 
-#include "ffgl/ProgramCache.h"
+#include "gl/ProgramCache.h"
 #include "gl/TargetPool.h"
 #include "tests/gl/pipeline/PipelineHarness.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/FramePasses.h"
-#include "framework/PassTimer.h"
+#include "instruments/PassTimer.h"
 #include "tests/gl/pipeline/PipelineHarness.h"
 #include "tests/support/TimerLine.h"
 

@@ -7,9 +7,9 @@
 
 #include <cstdio>
 
-#include "ffgl/ContextIdentity.h"
-#include "ffgl/HostGLState.h"
-#include "ffgl/TextureCheck.h"
+#include "gl/ContextIdentity.h"
+#include "gl/HostGLState.h"
+#include "gl/TextureCheck.h"
 #include "tests/gl/pipeline/PipelineHarness.h"
 #include "tests/support/GLCallCount.h"
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "ffgl/HostGLState.h"
 #include "framework/FXPipelineState.h"
+#include "gl/HostGLState.h"
 #include "tests/support/FrameworkTestEnv.h"
 #include "tests/support/GLTestContext.h"
 

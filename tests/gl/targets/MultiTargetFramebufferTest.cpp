@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ffgl/HostGLState.h"
+#include "gl/HostGLState.h"
 #include "gl/MultiTargetFramebuffer.h"
 #include "tests/support/GLTestContext.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "ffgl/HostGLState.h"
+#include "gl/HostGLState.h"
 #include "gl/RenderTarget.h"
 #include "tests/support/GLTestContext.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ffgl/ContextIdentity.h"
+#include "gl/ContextIdentity.h"
 #include "gl/TargetPool.h"
 #include "host/EglContext.h"
 #include "tests/support/GLTestContext.h"

@@ -1,5 +1,5 @@
 // The frame timer against real GL timestamp queries on the headless context.
-#include "framework/FrameTimer.h"
+#include "instruments/FrameTimer.h"
 
 #include "tests/support/GLTestContext.h"
 #include "tests/unit/timing/FrameTimerRig.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/PassTimer.h"
+#include "instruments/PassTimer.h"
 #include "host/EglContext.h"
 #include "tests/support/GLTestContext.h"
 #include "tests/support/TimerLine.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/FrameTimer.h"
+#include "instruments/FrameTimer.h"
 #include "tests/unit/timing/TempDir.h"
 
 namespace vextest {

@@ -1,4 +1,4 @@
-#include "framework/FrameTimer.h"
+#include "instruments/FrameTimer.h"
 
 #include <gtest/gtest.h>
 

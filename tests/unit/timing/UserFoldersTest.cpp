@@ -1,4 +1,4 @@
-#include "framework/UserFolders.h"
+#include "instruments/UserFolders.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

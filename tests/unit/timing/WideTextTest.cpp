@@ -1,4 +1,4 @@
-#include "framework/WideText.h"
+#include "instruments/WideText.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "ffgl/ContextCache.h"
+#include "gl/ContextCache.h"
 
 namespace ffglkit {
 

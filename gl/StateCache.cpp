@@ -1,8 +1,8 @@
-#include "ffgl/StateCache.h"
+#include "gl/StateCache.h"
 
 #include <algorithm>
 
-#include "ffgl/GLRelease.h"
+#include "gl/GLRelease.h"
 
 namespace ffglkit {
 

@@ -1,4 +1,4 @@
-#include "ffgl/ContextIdentity.h"
+#include "gl/ContextIdentity.h"
 
 #include <glad/gl.h>
 
@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "ffgl/GLContextKey.h"
+#include "gl/GLContextKey.h"
 
 namespace ffglkit {
 

@@ -18,7 +18,7 @@
 
 #include <optional>
 
-#include "ffgl/StateCache.h"
+#include "gl/StateCache.h"
 
 namespace ffglkit {
 

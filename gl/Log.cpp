@@ -1,4 +1,4 @@
-#include "ffgl/Log.h"
+#include "gl/Log.h"
 
 #include <atomic>
 #include <cstdio>
@@ -14,7 +14,7 @@ namespace {
 
 // Hosts install the callback from whatever thread loads the plugin while render
 // threads may already be logging.
-std::atomic<ffgl::LogCallbackFunc> gCallback{nullptr};
+std::atomic<LogSink> gCallback{nullptr};
 
 std::mutex& SourceLock() {
   static std::mutex lock;
@@ -27,7 +27,7 @@ std::string& Source() {
 }
 
 void SendToHost(const std::string& message) {
-  ffgl::LogCallbackFunc callback = gCallback.load();
+  LogSink callback = gCallback.load();
   if (callback == nullptr) return;
   // The callback takes a non-const pointer and owns nothing: a copy it may scribble on.
   std::string copy = message;
@@ -37,7 +37,7 @@ void SendToHost(const std::string& message) {
 
 }  // namespace
 
-void SetLogCallback(ffgl::LogCallbackFunc callback) { gCallback.store(callback); }
+void SetLogCallback(LogSink callback) { gCallback.store(callback); }
 
 void SetLogSource(const std::string& name) {
   try {

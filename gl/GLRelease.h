@@ -16,7 +16,7 @@
 
 #include <cstddef>
 
-#include "ffgl/ContextIdentity.h"
+#include "gl/ContextIdentity.h"
 
 namespace ffglkit {
 

@@ -10,9 +10,9 @@
 #include <array>
 #include <initializer_list>
 
-#include "ffgl/FullScreenQuad.h"
-#include "ffgl/PluginSamplers.h"
-#include "ffgl/Shader.h"
+#include "gl/FullScreenQuad.h"
+#include "gl/PluginSamplers.h"
+#include "gl/Shader.h"
 
 namespace ffglkit {
 

@@ -1,12 +1,12 @@
-#include "ffgl/Shader.h"
+#include "gl/Shader.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
-#include "ffgl/GLOwner.h"
-#include "ffgl/Log.h"
-#include "ffgl/ProgramCache.h"
+#include "gl/GLOwner.h"
+#include "gl/Log.h"
+#include "gl/ProgramCache.h"
 
 namespace ffglkit {
 

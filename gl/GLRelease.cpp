@@ -1,4 +1,4 @@
-#include "ffgl/GLRelease.h"
+#include "gl/GLRelease.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "ffgl/StateCache.h"
+#include "gl/StateCache.h"
 
 namespace ffglkit {
 

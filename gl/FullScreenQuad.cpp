@@ -1,10 +1,10 @@
-#include "ffgl/FullScreenQuad.h"
+#include "gl/FullScreenQuad.h"
 
 #include <utility>
 
-#include "ffgl/GLOwner.h"
-#include "ffgl/GLRelease.h"
-#include "ffgl/StateCache.h"
+#include "gl/GLOwner.h"
+#include "gl/GLRelease.h"
+#include "gl/StateCache.h"
 
 namespace ffglkit {
 

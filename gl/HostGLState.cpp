@@ -1,4 +1,4 @@
-#include "ffgl/HostGLState.h"
+#include "gl/HostGLState.h"
 
 namespace ffglkit {
 

@@ -1,4 +1,4 @@
-#include "framework/WideText.h"
+#include "instruments/WideText.h"
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN

@@ -1,4 +1,4 @@
-#include "ffgl/GLContextKey.h"
+#include "gl/GLContextKey.h"
 
 #if defined(_WIN32)
 #include <windows.h>

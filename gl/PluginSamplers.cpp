@@ -1,7 +1,7 @@
-#include "ffgl/PluginSamplers.h"
+#include "gl/PluginSamplers.h"
 
-#include "ffgl/GLOwner.h"
-#include "ffgl/GLRelease.h"
+#include "gl/GLOwner.h"
+#include "gl/GLRelease.h"
 
 namespace ffglkit {
 

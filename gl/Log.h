@@ -7,13 +7,14 @@
 
 #include <string>
 
-#include "ffgl/FfglAbi.h"
-
 namespace ffglkit {
+
+// What the host hands over through SetLogCallback: a sink for one message.
+using LogSink = void (*)(char* message);
 
 // SetLogCallback's body: the host's log sink, or null to stop sending to it. Safe
 // to call from any thread at any time, before or after any other call.
-void SetLogCallback(ffgl::LogCallbackFunc callback);
+void SetLogCallback(LogSink callback);
 
 // The plugin's name, put before every failure so a host's shared log says whose it
 // is; set when the plugin registers.

@@ -1,4 +1,4 @@
-#include "ffgl/GLLoader.h"
+#include "gl/GLLoader.h"
 
 #include <mutex>
 

@@ -1,8 +1,8 @@
-#include "ffgl/PassBindings.h"
+#include "gl/PassBindings.h"
 
 #include <cstdint>
 
-#include "ffgl/StateCache.h"
+#include "gl/StateCache.h"
 
 namespace ffglkit {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "ffgl/ContextIdentity.h"
+#include "gl/ContextIdentity.h"
 
 namespace ffglkit {
 

@@ -7,7 +7,7 @@
 
 #include <glad/gl.h>
 
-#include "ffgl/ContextIdentity.h"
+#include "gl/ContextIdentity.h"
 
 namespace ffglkit {
 

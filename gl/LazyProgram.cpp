@@ -1,4 +1,4 @@
-#include "ffgl/LazyProgram.h"
+#include "gl/LazyProgram.h"
 
 namespace ffglkit {
 

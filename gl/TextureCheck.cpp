@@ -1,8 +1,8 @@
-#include "ffgl/TextureCheck.h"
+#include "gl/TextureCheck.h"
 
 #include <cstring>
 
-#include "ffgl/GLLoader.h"
+#include "gl/GLLoader.h"
 
 namespace ffglkit {
 

@@ -1,11 +1,11 @@
-#include "framework/PassTimer.h"
+#include "instruments/PassTimer.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
-#include "ffgl/GLContextKey.h"
-#include "ffgl/Log.h"
+#include "gl/GLContextKey.h"
+#include "gl/Log.h"
 
 namespace vex {
 

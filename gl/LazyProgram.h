@@ -3,7 +3,7 @@
 // log and cost a compile per frame): the program stays failed until Release.
 #pragma once
 
-#include "ffgl/Shader.h"
+#include "gl/Shader.h"
 
 namespace ffglkit {
 

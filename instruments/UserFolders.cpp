@@ -1,4 +1,4 @@
-#include "framework/UserFolders.h"
+#include "instruments/UserFolders.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -9,7 +9,7 @@
 #endif
 #include <windows.h>
 
-#include "framework/WideText.h"
+#include "instruments/WideText.h"
 #else
 #include <pwd.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "framework/FrameTimer.h"
+#include "instruments/FrameTimer.h"
 
 #include <glad/gl.h>
 #include <sys/stat.h>
@@ -10,12 +10,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "ffgl/ContextIdentity.h"
-#include "ffgl/GLRelease.h"
+#include "gl/ContextIdentity.h"
+#include "gl/GLRelease.h"
 #include "ffgl/PluginRegistry.h"
-#include "framework/UserFolders.h"
+#include "instruments/UserFolders.h"
 #ifdef _WIN32
-#include "framework/WideText.h"
+#include "instruments/WideText.h"
 #endif
 
 namespace vex {

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "ffgl/ContextIdentity.h"
+#include "gl/ContextIdentity.h"
 
 namespace ffglkit {
 

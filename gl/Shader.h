@@ -2,7 +2,7 @@
 // program cache, so instances in one context that compile the same texts share
 // one GL program. A stage that does not compile and a program that does not link
 // are reported apart, with the program's name and the driver's log, through the
-// kit's diagnostics channel (ffgl/Log.h).
+// kit's diagnostics channel (gl/Log.h).
 #pragma once
 
 #include <glad/gl.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "ffgl/ProgramCache.h"
+#include "gl/ProgramCache.h"
 
 namespace ffglkit {
 

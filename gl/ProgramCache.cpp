@@ -1,6 +1,6 @@
-#include "ffgl/ProgramCache.h"
+#include "gl/ProgramCache.h"
 
-#include "ffgl/GLRelease.h"
+#include "gl/GLRelease.h"
 
 namespace ffglkit {
 
