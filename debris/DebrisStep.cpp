@@ -12,13 +12,10 @@ namespace vex {
 
 namespace {
 
-constexpr float kMinAmount = 0.001f;
 constexpr int kSeedPeriod = 9973;
 constexpr float kParticleTimeWrap = 4096.0f;
 
 }  // namespace
-
-bool DebrisStep::Wanted(int material, float amount) { return material != kMaterialNone && amount > kMinAmount; }
 
 float DebrisStep::Seed(int64_t frameCounter) {
   int64_t n = frameCounter % kSeedPeriod;

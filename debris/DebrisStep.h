@@ -47,8 +47,6 @@ class DebrisStep {
   static constexpr int kAtlasWidth = 384;   // 12 tiles of 32 texels
   static constexpr int kAtlasHeight = 256;  // 8 tiles of 32 texels
 
-  // Material (rounded) not "None" and Debris above 0.001.
-  static bool Wanted(int material, float amount);
   // The update program's seed for a debris frame counter already advanced for the frame.
   static float Seed(int64_t frameCounter);
   // Width / height of the render; a flat default when the height is unusable.

@@ -20,6 +20,11 @@ const MaterialEntry kMaterials[kMaterialRows] = {
 };
 // clang-format on
 
+bool DebrisWanted(int materialOption, float amount) {
+  constexpr float kMinAmount = 0.001f;
+  return materialOption != kMaterialNone && amount > kMinAmount;
+}
+
 std::vector<std::string> MaterialOptionLabels() {
   std::vector<std::string> labels = {"None", "Auto"};
   for (const MaterialEntry& entry : kMaterials) labels.emplace_back(entry.label);

@@ -57,6 +57,10 @@ extern const MaterialEntry kMaterials[kMaterialRows];
 // The Material option's labels: "None", "Auto", then every row's label.
 std::vector<std::string> MaterialOptionLabels();
 
+// Whether debris runs: Material (rounded) not "None" and Debris above 0.001. Here,
+// with the table and no GL, so the frame plan can decide it.
+bool DebrisWanted(int materialOption, float amount);
+
 // The table row for a rounded Material option: option - 2 for a named material, the
 // effect's default row for "Auto"; always a valid row (clamped to 0..9).
 int MaterialRowOf(MaterialKind kind);

@@ -8,6 +8,7 @@
 #include "debris/debrisTiles.glsl.h"
 #include "gl/GLOwner.h"
 #include "gl/GLRelease.h"
+#include "gl/StateCache.h"
 #include "gl/fullscreen.glsl.h"
 
 namespace vex {
@@ -80,11 +81,9 @@ void TiledComposite::DrawTiles(ffglkit::Shader& program, ffglkit::PassBindings b
   program.Set("listAll", listAll ? 1 : 0);
   // An integer texture is only complete with nearest filtering.
   bindings.Add({"tileTex", listAll ? 0u : tiles_.Texture(), -1, ffglkit::SamplerFilter::kNearest});
-  ffglkit::ScopedPass pass(program, bindings);
-  if (!pass.Ready()) return;
-  glBindVertexArray(VertexArrayHere());
+  if (!ffglkit::ApplyPass(program, bindings)) return;
+  ffglkit::StateCache::Current().BindVertexArray(VertexArrayHere());
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, listAll ? 1 : tiles_.Columns() * tiles_.Rows());
-  glBindVertexArray(0);
 }
 
 void TiledComposite::Draw(const CompositeInputs& in, const ffglkit::FullScreenQuad& quad) {

@@ -9,6 +9,7 @@
 #include "gl/GLLoader.h"
 #include "gl/HostGLState.h"
 #include "gl/PassBindings.h"
+#include "gl/StateCache.h"
 
 namespace ffglqs {
 
@@ -217,7 +218,9 @@ ffgl::FFResult Plugin::ProcessInHostState(ffgl::ProcessOpenGLStruct* gl) {
   if (!InspectInputTextures(*gl)) return ffgl::FF_FAIL;
   AdvanceClock();
   if (!shader.FollowContext()) return ffgl::FF_FAIL;
-  glUseProgram(shader.GetGLID());
+  // Effects that set uniforms the classic way (glUniform in Update) set them on the
+  // main program.
+  ffglkit::StateCache::Current().UseProgram(shader.GetGLID());
   SetStandardUniforms();
   SetParamUniforms();
   Update();
@@ -254,7 +257,7 @@ ffgl::FFResult Effect::Render(ffgl::ProcessOpenGLStruct* gl) {
   const float maxU = input.HardwareWidth ? static_cast<float>(input.Width) / input.HardwareWidth : 1.0f;
   const float maxV = input.HardwareHeight ? static_cast<float>(input.Height) / input.HardwareHeight : 1.0f;
   GLint viewport[4] = {0, 0, 0, 0};
-  glGetIntegerv(GL_VIEWPORT, viewport);
+  if (!ffglkit::StateCache::Current().HostViewport(viewport)) glGetIntegerv(GL_VIEWPORT, viewport);
   shader.Set("maxUV", maxU, maxV);
   ffglkit::DrawPass(shader, ffglkit::PassBindings::IntoBound(viewport, {{"inputTexture", input.Handle}}), quad);
   return ffgl::FF_SUCCESS;

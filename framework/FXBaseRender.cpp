@@ -9,6 +9,7 @@
 
 #include "framework/FXBase.h"
 #include "framework/FramePasses.h"
+#include "gl/StateCache.h"
 #include "instruments/PassTimer.h"
 
 namespace vex {
@@ -70,8 +71,9 @@ FrameRequest FXBase::DescribeFrame(const InputRecord& input) const {
   request.values = params_.Read();
   request.traits = traits_;
   request.hostSize = HostSize(GetViewport().width, GetViewport().height);
-  // Where the host wants the picture; every pass puts it back.
-  glGetIntegerv(GL_VIEWPORT, request.frameViewport);
+  // Where the host wants the picture, as its call found it.
+  if (!ffglkit::StateCache::Current().HostViewport(request.frameViewport))
+    glGetIntegerv(GL_VIEWPORT, request.frameViewport);
   request.input = input;
   request.clock = clock_;
   request.memory = state_.memory;

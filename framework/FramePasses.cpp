@@ -3,8 +3,9 @@
 #include "framework/AnalysisPasses.h"
 #include "framework/FXBase.h"
 #include "framework/OutputPasses.h"
-#include "instruments/PassTimer.h"
 #include "gl/DebugGroup.h"
+#include "gl/StateCache.h"
+#include "instruments/PassTimer.h"
 
 namespace vex {
 
@@ -80,7 +81,10 @@ RenderTarget* Offscreen(PassFrame& f) {
 }
 
 void Main(PassFrame& f) {
+  ffglkit::StateCache& gl = ffglkit::StateCache::Current();
+  gl.BindHostTarget();
   f.effect.AfterAnalysis();
+  gl.Invalidate();  // the hook may have bound anything
   const MainPlan& p = f.plan.main;
   FXPipelineState& st = f.state;
   MainPassIO io{f.mainProgram, Offscreen(f), {}, f.effect};
@@ -141,7 +145,6 @@ void RunFramePasses(PassFrame& frame, PassTimer& timer) {
     pass.run(frame);
     timer.EndSpan();
   }
-  glActiveTexture(GL_TEXTURE0);
 }
 
 PassTimer& ProcessPassTimer() {

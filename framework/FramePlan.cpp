@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "debris/DebrisStep.h"
+#include "debris/MaterialTable.h"
 #include "framework/RenderScale.h"
+
+// The plan is worked out without GL (and tested without a context): nothing it
+// includes may bring the GL header in.
+#ifdef GLAD_GL_H_
+#error "the frame plan includes the GL header"
+#endif
 
 namespace vex {
 
@@ -236,7 +242,7 @@ FrameShape ShapeFrame(const FrameRequest& request) {
   shape.stabilisation = StabilisationSize(request.input.hardwareWidth, request.input.hardwareHeight,
                                           shape.renderScale, shape.render);
 
-  shape.debrisWanted = DebrisStep::Wanted(v.material, v.debris);
+  shape.debrisWanted = DebrisWanted(v.material, v.debris);
   shape.scaledWanted = shape.renderScale < kFullScaleThreshold;
   return shape;
 }

@@ -1,137 +1,144 @@
 #include "framework/FrameworkParams.h"
 
+#include <array>
 #include <cmath>
 
+#include "ffgl/QsPlugin.h"
 #include "framework/FrameSizes.h"
 
 namespace vex {
 
 namespace {
 
-struct RangeDecl {
+// When a parameter is declared: always, with the motion group, or for a 3D effect.
+enum class When { kAlways, kMotionGroup, kStudio3D };
+// Where an option's default comes from: its row, or the effect's set-up.
+enum class DefaultFrom { kRow, kEffectScope, kEffectMaskSource };
+
+using Labels = std::vector<std::string> (*)();
+
+// One framework parameter: how it is declared to the host and the field of
+// FrameValues it is read into. A range has no labels; an option has no range.
+struct Row {
   const char* name;
+  When when;
+  float FrameValues::*field;  // the value as the host set it
+  int FrameValues::*rounded;  // or the option it rounds to
   float defaultValue;
   float min;
   float max;
+  Labels labels;
+  DefaultFrom defaultFrom;
 };
 
-// Every default of the framework's range parameters, once.
-constexpr RangeDecl kMotion{"Motion", 1.0f, 0.0f, 1.0f};
-constexpr RangeDecl kMotionSens{"Motion_Sens", 0.6f, 0.0f, 1.0f};
-constexpr RangeDecl kMotionDecay{"Motion_Decay", 0.92f, 0.0f, 0.99f};
-constexpr RangeDecl kStudio3D{"Studio_3D", 0.0f, 0.0f, 1.0f};
-constexpr RangeDecl kDebris{"Debris", 0.35f, 0.0f, 1.0f};
-constexpr RangeDecl kCollide{"Collide", 1.0f, 0.0f, 1.0f};
-constexpr RangeDecl kGround{"Ground", 1.0f, 0.0f, 1.0f};
-constexpr RangeDecl kEdgeSmooth{"Edge_Smooth", 0.8f, 0.0f, 1.0f};
-constexpr RangeDecl kInertia{"Inertia", 1.0f, 0.0f, 2.0f};
-constexpr RangeDecl kLumaKey{"Luma_Key", 0.12f, 0.0f, 1.0f};
-
-struct OptionDecl {
-  const char* name;
-  int defaultIndex;
-};
-
-// Scope and Mask_Source take the defaults the effect chose.
-constexpr OptionDecl kMotionMode{"Motion_Mode", 0};  // No Motion
-constexpr OptionDecl kMaterial{"Material", kMaterialNone};
-constexpr const char* kScope = "Scope";
-constexpr const char* kMaskSource = "Mask_Source";
-constexpr OptionDecl kRenderScale{"Render_Scale", 0};  // Auto
-
-void AddRange(ffglqs::Plugin& plugin, const RangeDecl& d) {
-  plugin.AddParam(ffglqs::ParamRange::Create(d.name, d.defaultValue, ffgl::RangeStruct{d.min, d.max}));
+constexpr Row Range(const char* name, float FrameValues::*field, float defaultValue, float min, float max,
+                    When when = When::kAlways) {
+  return {name, when, field, nullptr, defaultValue, min, max, nullptr, DefaultFrom::kRow};
 }
 
-void AddOption(ffglqs::Plugin& plugin, const char* name, std::vector<std::string> labels, int defaultIndex) {
-  plugin.AddParam(ffglqs::ParamOption::Create(name, std::move(labels), defaultIndex));
+constexpr Row Option(const char* name, float FrameValues::*field, Labels labels, int defaultIndex,
+                     When when = When::kAlways) {
+  return {name, when, field, nullptr, static_cast<float>(defaultIndex), 0.0f, 0.0f, labels, DefaultFrom::kRow};
 }
 
-template <class Handle>
-float ValueOr(const Handle& handle, float declaredDefault) {
-  return handle ? handle->GetValue() : declaredDefault;
+constexpr Row EffectOption(const char* name, float FrameValues::*field, Labels labels, DefaultFrom from) {
+  return {name, When::kAlways, field, nullptr, 0.0f, 0.0f, 0.0f, labels, from};
+}
+
+constexpr Row RoundedOption(const char* name, int FrameValues::*rounded, Labels labels, int defaultIndex) {
+  return {name, When::kAlways, nullptr, rounded,          static_cast<float>(defaultIndex),
+          0.0f, 0.0f,          labels,  DefaultFrom::kRow};
+}
+
+std::vector<std::string> MotionModeLabels() { return {"No Motion", "Motion"}; }
+std::vector<std::string> ScopeLabels() { return {"Full Frame", "Person"}; }
+std::vector<std::string> MaskSourceLabels() { return {"Alpha (Mattebloom)", "Luma Key"}; }
+std::vector<std::string> RenderScaleLabels() { return {"Auto", "Full", "75%", "50%"}; }
+
+// Every framework parameter once, in the order hosts see them, with its default.
+const std::array<Row, FrameworkParams::kCount> kRows = {{
+    Option("Motion_Mode", &FrameValues::motionMode, MotionModeLabels, 0, When::kMotionGroup),  // No Motion
+    Range("Motion", &FrameValues::motion, 1.0f, 0.0f, 1.0f, When::kMotionGroup),
+    Range("Motion_Sens", &FrameValues::motionSens, 0.6f, 0.0f, 1.0f, When::kMotionGroup),
+    Range("Motion_Decay", &FrameValues::motionDecay, 0.92f, 0.0f, 0.99f, When::kMotionGroup),
+    Range("Studio_3D", &FrameValues::studio3D, 0.0f, 0.0f, 1.0f, When::kStudio3D),
+    Range("Debris", &FrameValues::debris, 0.35f, 0.0f, 1.0f), Range("Collide", &FrameValues::collide, 1.0f, 0.0f, 1.0f),
+    Range("Ground", &FrameValues::ground, 1.0f, 0.0f, 1.0f),
+    RoundedOption("Material", &FrameValues::material, MaterialOptionLabels, kMaterialNone),
+    Range("Edge_Smooth", &FrameValues::edgeSmooth, 0.8f, 0.0f, 1.0f),
+    Range("Inertia", &FrameValues::inertia, 1.0f, 0.0f, 2.0f),
+    EffectOption("Scope", &FrameValues::scope, ScopeLabels, DefaultFrom::kEffectScope),
+    EffectOption("Mask_Source", &FrameValues::maskSource, MaskSourceLabels, DefaultFrom::kEffectMaskSource),
+    Range("Luma_Key", &FrameValues::lumaKey, 0.12f, 0.0f, 1.0f),
+    Option("Render_Scale", &FrameValues::renderScale, RenderScaleLabels, 0),  // Auto
+}};
+
+bool Wanted(const Row& row, const EffectSetup& setup, bool motionGroup) {
+  switch (row.when) {
+    case When::kMotionGroup:
+      return motionGroup;
+    case When::kStudio3D:
+      return setup.studio3D;
+    case When::kAlways:
+      break;
+  }
+  return true;
+}
+
+float DefaultOf(const Row& row, const EffectSetup& setup) {
+  switch (row.defaultFrom) {
+    case DefaultFrom::kEffectScope:
+      return static_cast<float>(setup.defaultScope);
+    case DefaultFrom::kEffectMaskSource:
+      return static_cast<float>(setup.defaultMaskSource);
+    case DefaultFrom::kRow:
+      break;
+  }
+  return row.defaultValue;
+}
+
+void Add(ffglqs::Plugin& plugin, const Row& row, const EffectSetup& setup) {
+  const float d = DefaultOf(row, setup);
+  if (row.labels) {
+    plugin.AddParam(ffglqs::ParamOption::Create(row.name, row.labels(), static_cast<int>(d)));
+  } else {
+    plugin.AddParam(ffglqs::ParamRange::Create(row.name, d, ffgl::RangeStruct{row.min, row.max}));
+  }
+}
+
+void Store(FrameValues& values, const Row& row, float value) {
+  if (row.rounded) {
+    values.*row.rounded = RoundHalfAway(value);
+  } else {
+    values.*row.field = value;
+  }
 }
 
 }  // namespace
 
 void FrameworkParams::Declare(ffglqs::Plugin& plugin, const EffectSetup& setup, bool motionGroup) {
   setup_ = setup;
-  if (motionGroup) {
-    AddOption(plugin, kMotionMode.name, {"No Motion", "Motion"}, kMotionMode.defaultIndex);
-    AddRange(plugin, kMotion);
-    AddRange(plugin, kMotionSens);
-    AddRange(plugin, kMotionDecay);
-  }
-  if (setup.studio3D) AddRange(plugin, kStudio3D);
-  AddRange(plugin, kDebris);
-  AddRange(plugin, kCollide);
-  AddRange(plugin, kGround);
-  AddOption(plugin, kMaterial.name, MaterialOptionLabels(), kMaterial.defaultIndex);
-  AddRange(plugin, kEdgeSmooth);
-  AddRange(plugin, kInertia);
-  AddOption(plugin, kScope, {"Full Frame", "Person"}, static_cast<int>(setup.defaultScope));
-  AddOption(plugin, kMaskSource, {"Alpha (Mattebloom)", "Luma Key"}, static_cast<int>(setup.defaultMaskSource));
-  AddRange(plugin, kLumaKey);
-  AddOption(plugin, kRenderScale.name, {"Auto", "Full", "75%", "50%"}, kRenderScale.defaultIndex);
+  for (const Row& row : kRows)
+    if (Wanted(row, setup, motionGroup)) Add(plugin, row, setup);
   Resolve(plugin);
 }
 
 void FrameworkParams::Resolve(const ffglqs::Plugin& plugin) {
-  motionMode_ = plugin.GetParam(kMotionMode.name);
-  motion_ = plugin.GetParam(kMotion.name);
-  motionSens_ = plugin.GetParam(kMotionSens.name);
-  motionDecay_ = plugin.GetParam(kMotionDecay.name);
-  studio3D_ = plugin.GetParam(kStudio3D.name);
-  debris_ = plugin.GetParam(kDebris.name);
-  collide_ = plugin.GetParam(kCollide.name);
-  ground_ = plugin.GetParam(kGround.name);
-  material_ = plugin.GetParam(kMaterial.name);
-  edgeSmooth_ = plugin.GetParam(kEdgeSmooth.name);
-  inertia_ = plugin.GetParam(kInertia.name);
-  scope_ = plugin.GetParam(kScope);
-  maskSource_ = plugin.GetParam(kMaskSource);
-  lumaKey_ = plugin.GetParam(kLumaKey.name);
-  renderScale_ = plugin.GetParam(kRenderScale.name);
+  for (size_t i = 0; i < kRows.size(); ++i) handles_[i] = plugin.GetParam(kRows[i].name);
 }
 
 FrameValues FrameworkParams::Read() const {
-  const FrameValues d = Defaults(setup_);
   FrameValues v;
-  v.motionMode = ValueOr(motionMode_, d.motionMode);
-  v.motion = ValueOr(motion_, d.motion);
-  v.motionSens = ValueOr(motionSens_, d.motionSens);
-  v.motionDecay = ValueOr(motionDecay_, d.motionDecay);
-  v.studio3D = ValueOr(studio3D_, d.studio3D);
-  v.debris = ValueOr(debris_, d.debris);
-  v.collide = ValueOr(collide_, d.collide);
-  v.ground = ValueOr(ground_, d.ground);
-  v.material = RoundHalfAway(ValueOr(material_, static_cast<float>(d.material)));
-  v.edgeSmooth = ValueOr(edgeSmooth_, d.edgeSmooth);
-  v.inertia = ValueOr(inertia_, d.inertia);
-  v.scope = ValueOr(scope_, d.scope);
-  v.maskSource = ValueOr(maskSource_, d.maskSource);
-  v.lumaKey = ValueOr(lumaKey_, d.lumaKey);
-  v.renderScale = ValueOr(renderScale_, d.renderScale);
+  for (size_t i = 0; i < kRows.size(); ++i) {
+    const Handle& handle = handles_[i];
+    Store(v, kRows[i], handle ? handle->GetValue() : DefaultOf(kRows[i], setup_));
+  }
   return v;
 }
 
 FrameValues FrameworkParams::Defaults(const EffectSetup& setup) {
   FrameValues d;
-  d.motionMode = static_cast<float>(kMotionMode.defaultIndex);
-  d.motion = kMotion.defaultValue;
-  d.motionSens = kMotionSens.defaultValue;
-  d.motionDecay = kMotionDecay.defaultValue;
-  d.studio3D = kStudio3D.defaultValue;
-  d.debris = kDebris.defaultValue;
-  d.collide = kCollide.defaultValue;
-  d.ground = kGround.defaultValue;
-  d.material = kMaterial.defaultIndex;
-  d.edgeSmooth = kEdgeSmooth.defaultValue;
-  d.inertia = kInertia.defaultValue;
-  d.scope = static_cast<float>(setup.defaultScope);
-  d.maskSource = static_cast<float>(setup.defaultMaskSource);
-  d.lumaKey = kLumaKey.defaultValue;
-  d.renderScale = static_cast<float>(kRenderScale.defaultIndex);
+  for (const Row& row : kRows) Store(d, row, DefaultOf(row, setup));
   return d;
 }
 

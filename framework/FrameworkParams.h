@@ -1,14 +1,20 @@
 // The framework's own parameters: how an effect sets them up, the handles the
 // framework keeps to them once they are declared, and their values read once per
-// frame as typed fields. Each default is written once, in the declarations in
-// FrameworkParams.cpp.
+// frame as typed fields. Each parameter is one row of the table in
+// FrameworkParams.cpp: its declaration, its default and the field it is read into.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 
 #include "debris/MaterialTable.h"
-#include "ffgl/QsPlugin.h"
+
+namespace ffglqs {
+class Param;
+class Plugin;
+}  // namespace ffglqs
 
 namespace vex {
 
@@ -17,7 +23,7 @@ enum class MaskSourceOption { kAlpha = 0, kLumaKey = 1 };
 
 // What an effect chooses when it sets up the framework.
 struct EffectSetup {
-  bool studio3D = false;                               // declares Studio_3D, composes the 3D figure
+  bool studio3D = false;                                // declares Studio_3D, composes the 3D figure
   MaterialKind autoMaterial = MaterialKind::kFragment;  // the row the Material option "Auto" picks
   ScopeOption defaultScope = ScopeOption::kPerson;
   MaskSourceOption defaultMaskSource = MaskSourceOption::kAlpha;
@@ -26,7 +32,7 @@ struct EffectSetup {
 
 // The framework parameters' values in one frame, as the host set them.
 struct FrameValues {
-  float motionMode = 0.0f;   // Motion_Mode: above 0.5 the look shows where the performer moves
+  float motionMode = 0.0f;  // Motion_Mode: above 0.5 the look shows where the performer moves
   float motion = 0.0f;
   float motionSens = 0.0f;
   float motionDecay = 0.0f;
@@ -34,17 +40,20 @@ struct FrameValues {
   float debris = 0.0f;
   float collide = 0.0f;
   float ground = 0.0f;
-  int material = 0;          // Material, rounded to its option
+  int material = 0;  // Material, rounded to its option
   float edgeSmooth = 0.0f;
   float inertia = 0.0f;
-  float scope = 0.0f;        // Scope: below 0.5 "Full Frame"
-  float maskSource = 0.0f;   // Mask_Source as the host set it; the mask program rounds it
+  float scope = 0.0f;       // Scope: below 0.5 "Full Frame"
+  float maskSource = 0.0f;  // Mask_Source as the host set it; the mask program rounds it
   float lumaKey = 0.0f;
   float renderScale = 0.0f;  // Render_Scale's option, as the host set it
 };
 
 class FrameworkParams {
  public:
+  // How many parameters the framework can declare (rows of its table).
+  static constexpr std::size_t kCount = 15;
+
   // Declares the framework's parameters after the effect's own, in the order hosts
   // see them. The motion group is left out when the effect has its own Motion_Sens.
   void Declare(ffglqs::Plugin& plugin, const EffectSetup& setup, bool motionGroup);
@@ -61,9 +70,7 @@ class FrameworkParams {
   void Resolve(const ffglqs::Plugin& plugin);
 
   EffectSetup setup_;
-  Handle motionMode_, motion_, motionSens_, motionDecay_, studio3D_;
-  Handle debris_, collide_, ground_, material_;
-  Handle edgeSmooth_, inertia_, scope_, maskSource_, lumaKey_, renderScale_;
+  std::array<Handle, kCount> handles_;  // one per row of the table, null where not declared
 };
 
 }  // namespace vex

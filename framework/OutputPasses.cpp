@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "gl/PassBindings.h"
 #include "framework/FrameSizes.h"
+#include "gl/PassBindings.h"
+#include "gl/StateCache.h"
 
 namespace vex {
 
@@ -31,11 +32,16 @@ void RunMainPass(const MainPlan& p, const MainPassIO& io, const ffglkit::FullScr
     io.program.Set("fxInertiaReach", p.bindInertiaReach ? 1.0f : 0.0f);
   }
 
-  ffglkit::ScopedPass pass(io.program, bindings);
-  if (!pass.Ready()) return;
+  if (!ffglkit::ApplyPass(io.program, bindings)) return;
+  // The hooks are a derived effect's code, which the state cache cannot see: they find
+  // the pass set up with unit 0 active, and whatever they bind, the cache forgets.
+  ffglkit::StateCache& gl = ffglkit::StateCache::Current();
+  gl.ActiveUnit(0);
   io.hooks.BeforeMainDraw();
+  gl.Invalidate();
   quad.Draw();
   io.hooks.AfterMainDraw();
+  gl.Invalidate();
 }
 
 void RunScaledCopy(const ScalePlan& p, ffglkit::Shader& program, GLuint scaled, const ffglkit::FullScreenQuad& quad) {

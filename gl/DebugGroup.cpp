@@ -2,6 +2,9 @@
 
 #include <glad/gl.h>
 
+#include "gl/HostGLState.h"
+#include "gl/StateCache.h"
+
 namespace vex {
 
 namespace {
@@ -10,11 +13,10 @@ constexpr GLuint kGroupId = 0x5658;  // "VX"
 }  // namespace
 
 bool DebugGroupsAvailable() {
-  if (!GLAD_GL_KHR_debug || glPushDebugGroup == nullptr || glPopDebugGroup == nullptr) return false;
-  GLint depth = 0, most = 0;
-  glGetIntegerv(GL_DEBUG_GROUP_STACK_DEPTH, &depth);
-  glGetIntegerv(GL_MAX_DEBUG_GROUP_STACK_DEPTH, &most);
-  return depth + 1 < most;
+  // In a host call the boundary has asked already.
+  bool known = false;
+  const bool room = ffglkit::StateCache::Current().DebugGroupRoom(&known);
+  return known ? room : ffglkit::HostGLState::DebugGroupRoomNow();
 }
 
 ScopedDebugGroup::ScopedDebugGroup(const char* name, bool available) {

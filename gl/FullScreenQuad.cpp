@@ -4,6 +4,7 @@
 
 #include "gl/GLOwner.h"
 #include "gl/GLRelease.h"
+#include "gl/StateCache.h"
 
 namespace ffglkit {
 
@@ -90,9 +91,8 @@ void FullScreenQuad::Release() {
 void FullScreenQuad::Draw() const {
   const GLuint vao = VertexArrayHere();
   if (!vao) return;
-  glBindVertexArray(vao);
+  StateCache::Current().BindVertexArray(vao);
   glDrawArrays(GL_TRIANGLES, 0, 6);
-  glBindVertexArray(0);
 }
 
 }  // namespace ffglkit

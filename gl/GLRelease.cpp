@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "gl/StateCache.h"
+
 namespace ffglkit {
 
 namespace {
@@ -64,6 +66,8 @@ void DeleteNow(GLKind kind, GLuint name) {
       glDeleteQueries(1, &name);
       break;
   }
+  // GL unbinds what it deletes, and may hand the name out again.
+  StateCache::Current().Forget(kind, name);
 }
 
 }  // namespace

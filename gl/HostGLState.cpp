@@ -14,12 +14,25 @@ void SetEnabled(GLenum cap, GLboolean on) {
 
 }  // namespace
 
+// Asked with the rest of the backup, so that the frame itself reads nothing back.
+bool HostGLState::DebugGroupRoomNow() {
+  if (!GLAD_GL_KHR_debug || glPushDebugGroup == nullptr || glPopDebugGroup == nullptr) return false;
+  GLint depth = 0, most = 0;
+  glGetIntegerv(GL_DEBUG_GROUP_STACK_DEPTH, &depth);
+  glGetIntegerv(GL_MAX_DEBUG_GROUP_STACK_DEPTH, &most);
+  return depth + 1 < most;
+}
+
 HostGLState::HostGLState() {
   Backup();
   SetUpForPasses();
+  cache_.emplace(static_cast<GLuint>(drawFramebuffer_), viewport_, debugGroupRoom_);
 }
 
-HostGLState::~HostGLState() { Restore(); }
+HostGLState::~HostGLState() {
+  cache_.reset();
+  Restore();
+}
 
 void HostGLState::Backup() {
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer_);
@@ -51,6 +64,7 @@ void HostGLState::Backup() {
   logicOp_ = glIsEnabled(GL_COLOR_LOGIC_OP);
   alphaToCoverage_ = glIsEnabled(GL_SAMPLE_ALPHA_TO_COVERAGE);
   sampleMask_ = glIsEnabled(GL_SAMPLE_MASK);
+  debugGroupRoom_ = DebugGroupRoomNow();
 }
 
 // Each pass draws one full-screen quad (wound clockwise) and writes every channel of

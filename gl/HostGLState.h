@@ -9,23 +9,34 @@
 // read. The set-up turns those off; the plugin's reads go through its own sampler
 // objects (PluginSamplers). Whatever the host left, it gets back, down to its active
 // texture unit and the textures and samplers on the units the plugin uses.
+//
+// This is the only backup of a call: in between, the passes set their state through
+// the call's StateCache, which skips what is already bound and reads nothing back.
 #pragma once
 
 #include <glad/gl.h>
+
+#include <optional>
+
+#include "gl/StateCache.h"
 
 namespace ffglkit {
 
 class HostGLState {
  public:
   // Texture units whose 2D texture and sampler bindings are kept: every unit a pass binds.
-  static constexpr int kUnits = 16;
+  static constexpr int kUnits = StateCache::kUnits;
 
-  // Backs up, then sets up.
+  // Backs up, sets up, and makes a fresh state cache current for the call.
   HostGLState();
   // Restores.
   ~HostGLState();
   HostGLState(const HostGLState&) = delete;
   HostGLState& operator=(const HostGLState&) = delete;
+
+  // Whether a named debug group of ours fits on the stack as it is now (a full stack
+  // would raise an error the host would find pending).
+  static bool DebugGroupRoomNow();
 
  private:
   static constexpr int kDrawBuffers = 8;    // GL 4.1 guarantees at least 8
@@ -57,6 +68,8 @@ class HostGLState {
   GLboolean logicOp_ = GL_FALSE;
   GLboolean alphaToCoverage_ = GL_FALSE;
   GLboolean sampleMask_ = GL_FALSE;
+  bool debugGroupRoom_ = false;
+  std::optional<StateCache::HostCall> cache_;  // made once the backup is known
 };
 
 }  // namespace ffglkit

@@ -5,7 +5,7 @@
 
 #include "gl/GLOwner.h"
 #include "gl/GLRelease.h"
-#include "gl/PassBindings.h"
+#include "gl/StateCache.h"
 
 namespace vex {
 
@@ -37,19 +37,16 @@ GLuint MultiTargetFramebuffer::MakeFramebuffer() const {
   glGenFramebuffers(1, &fbo);
   if (fbo == 0) return 0;
   GLenum status = GL_FRAMEBUFFER_UNSUPPORTED;
-  {
-    // The draw buffers are state of this framebuffer, set once here while it is
-    // bound: the host's framebuffer and its draw buffers are never touched.
-    const ffglkit::ScopedTargetState backup;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    GLenum buffers[kMaxAttachments] = {};
-    for (int i = 0; i < attachments_; ++i) {
-      buffers[i] = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, buffers[i], GL_TEXTURE_2D, textures_[i], 0);
-    }
-    glDrawBuffers(attachments_, buffers);
-    status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  // The draw buffers are state of this framebuffer, set once here while it is
+  // bound: the host's framebuffer and its draw buffers are never touched.
+  ffglkit::StateCache::Current().BindFramebuffer(fbo);
+  GLenum buffers[kMaxAttachments] = {};
+  for (int i = 0; i < attachments_; ++i) {
+    buffers[i] = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, buffers[i], GL_TEXTURE_2D, textures_[i], 0);
   }
+  glDrawBuffers(attachments_, buffers);
+  status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status == GL_FRAMEBUFFER_COMPLETE) return fbo;
   glDeleteFramebuffers(1, &fbo);
   return 0;

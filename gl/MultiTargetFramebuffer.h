@@ -29,7 +29,8 @@ class MultiTargetFramebuffer {
   // Attaches the targets in order. Fails, changing nothing, when the framebuffer
   // already exists; fails and leaves nothing when a target is missing, the sizes
   // differ, there are more than kMaxAttachments, or GL finds the framebuffer
-  // incomplete. Restores the previous framebuffer bindings.
+  // incomplete. Binds through the host call's state cache; the host's draw buffers
+  // are never touched.
   bool Create(std::initializer_list<const RenderTarget*> targets);
   void Release();
   bool Exists() const { return fbo_ != 0; }

@@ -1,6 +1,5 @@
 // One way to bind a pass: a complete description of what it draws into and which
-// texture each of its samplers reads, applied by one object that backs up what the
-// host had bound, sets the pass up, and puts everything back when it ends.
+// texture each of its samplers reads, applied by one call.
 //
 //   PassBindings b = PassBindings::Into(fbo, width, height, {{"src", texture}});
 //   DrawPass(program, b, quad);
@@ -33,7 +32,7 @@ struct PassBindings {
   // A framebuffer of its own, drawn over whole (width x height).
   static PassBindings Into(GLuint framebuffer, GLsizei width, GLsizei height,
                            std::initializer_list<SamplerBinding> samplers);
-  // Whatever framebuffer is bound (the host's), at the given viewport.
+  // The host's framebuffer (the one bound when the host call began), at the given viewport.
   static PassBindings IntoBound(const GLint viewport[4], std::initializer_list<SamplerBinding> samplers);
 
   void Add(const SamplerBinding& binding);
@@ -46,43 +45,15 @@ struct PassBindings {
   int samplerCount = 0;
 };
 
-// Framebuffers (draw and read), viewport and program as they were, so they can be
-// put back. Texture units are not saved: a pass leaves texture 0 on the units it
-// used and unit 0 active, which is what a host expects.
-class ScopedTargetState {
- public:
-  ScopedTargetState();
-  ~ScopedTargetState();
-  ScopedTargetState(const ScopedTargetState&) = delete;
-  ScopedTargetState& operator=(const ScopedTargetState&) = delete;
+// Sets the pass up through the call's state cache: its framebuffer (or the host's),
+// viewport, program, sampler units and textures; units an earlier pass left a texture
+// on are cleared. Nothing is backed up or restored here: the host call's boundary
+// (HostGLState) does that once. False when the pass has nothing to draw with: its
+// program or its framebuffer could not be had in the current context. Draw only when
+// true.
+bool ApplyPass(Shader& program, const PassBindings& bindings);
 
- private:
-  GLint draw_ = 0;
-  GLint read_ = 0;
-  GLint viewport_[4] = {0, 0, 0, 0};
-  GLint program_ = 0;
-};
-
-// A pass in progress: the backup, then the pass's framebuffer, viewport, program,
-// sampler units and textures. Ending the scope unbinds the textures and restores
-// the backup.
-class ScopedPass {
- public:
-  ScopedPass(Shader& program, const PassBindings& bindings);
-  ~ScopedPass();
-  // False when the pass has nothing to draw with: its program or its framebuffer could
-  // not be had in the current context. Draw only when true.
-  bool Ready() const { return ready_; }
-  ScopedPass(const ScopedPass&) = delete;
-  ScopedPass& operator=(const ScopedPass&) = delete;
-
- private:
-  ScopedTargetState backup_;
-  const PassBindings bindings_;  // a copy: the description may be a temporary
-  bool ready_ = false;
-};
-
-// Binds, draws the full-screen quad once, restores.
+// Sets the pass up and draws the full-screen quad once.
 void DrawPass(Shader& program, const PassBindings& bindings, const FullScreenQuad& quad);
 
 }  // namespace ffglkit

@@ -5,7 +5,7 @@
 
 #include "gl/GLOwner.h"
 #include "gl/GLRelease.h"
-#include "gl/PassBindings.h"
+#include "gl/StateCache.h"
 
 namespace vex {
 
@@ -69,9 +69,9 @@ bool RenderTarget::Create(uint32_t width, uint32_t height, GLenum internalFormat
     return false;
   }
 
-  // The active unit's 2D binding ends at 0: that is what the host expects back and
-  // what every pass assumes before it binds its own inputs.
-  glBindTexture(GL_TEXTURE_2D, texture_);
+  // Unit 0's 2D binding ends at 0, as every pass assumes before it binds its inputs.
+  ffglkit::StateCache& gl = ffglkit::StateCache::Current();
+  gl.EditTexture(texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), static_cast<GLsizei>(width),
                static_cast<GLsizei>(height), 0, info.pixelFormat, info.pixelType, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, info.filter);
@@ -79,7 +79,7 @@ bool RenderTarget::Create(uint32_t width, uint32_t height, GLenum internalFormat
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  gl.BindTexture(0, 0);
 
   fbo_ = MakeFramebuffer();
   fboContext_ = made_.context;
@@ -90,8 +90,7 @@ bool RenderTarget::Create(uint32_t width, uint32_t height, GLenum internalFormat
   // A new texture holds whatever the driver hands out: on real GPUs, recycled video
   // memory (an earlier clip's pixels). Several passes read their previous frame
   // before they first write it, so every target starts as transparent black.
-  const ffglkit::ScopedTargetState backup;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl.BindFramebuffer(fbo_);
   ClearBound();
   return true;
 }
@@ -101,12 +100,9 @@ GLuint RenderTarget::MakeFramebuffer() const {
   glGenFramebuffers(1, &fbo);
   if (fbo == 0) return 0;
   GLenum status = GL_FRAMEBUFFER_UNSUPPORTED;
-  {
-    const ffglkit::ScopedTargetState backup;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
-    status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  }
+  ffglkit::StateCache::Current().BindFramebuffer(fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+  status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status == GL_FRAMEBUFFER_COMPLETE) return fbo;
   glDeleteFramebuffers(1, &fbo);
   return 0;
@@ -123,7 +119,7 @@ GLuint RenderTarget::Framebuffer() const {
 }
 
 void RenderTarget::ClearBound() const {
-  glViewport(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
+  ffglkit::StateCache::Current().Viewport(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
   if (format_ == GL_RGBA32UI) {
     // An integer target takes an integer clear value.
     const GLuint zero[4] = {0, 0, 0, 0};
@@ -172,8 +168,7 @@ void RenderTarget::Release() {
 void RenderTarget::Clear() {
   const GLuint fbo = Framebuffer();
   if (fbo == 0) return;
-  const ffglkit::ScopedTargetState backup;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  ffglkit::StateCache::Current().BindFramebuffer(fbo);
   ClearBound();
 }
 

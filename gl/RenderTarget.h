@@ -25,8 +25,9 @@ class RenderTarget {
   RenderTarget(RenderTarget&& other) noexcept;
   RenderTarget& operator=(RenderTarget&& other) noexcept;
 
-  // Fails, changing nothing, when the target already exists. Restores the previous
-  // framebuffer bindings; leaves the active unit's 2D binding at 0.
+  // Fails, changing nothing, when the target already exists. Binds through the host
+  // call's state cache (the call's end restores the host's bindings); leaves unit
+  // 0's 2D binding at 0.
   bool Create(uint32_t width, uint32_t height, GLenum internalFormat);
   void Release();
   bool Exists() const { return fbo_ != 0; }
@@ -37,7 +38,8 @@ class RenderTarget {
   uint32_t Width() const { return width_; }
   uint32_t Height() const { return height_; }
   GLenum Format() const { return format_; }
-  // Clears to (0,0,0,0); restores bindings and viewport. A new target starts cleared.
+  // Clears to (0,0,0,0), binding and setting the viewport through the state cache;
+  // the clear colour stays. A new target starts cleared.
   void Clear();
 
  private:

@@ -1,12 +1,14 @@
 // PassBindings on the headless context: each sampler reads the texture named with
 // it, on its unit; the pass draws into its framebuffer at its viewport (or into the
-// bound one); and everything the host had bound comes back.
+// host's); and once the host call's boundary ends, everything the host had bound
+// comes back.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
 #include "gl/FullScreenQuad.h"
+#include "gl/HostGLState.h"
 #include "gl/PassBindings.h"
 #include "gl/Shader.h"
 #include "tests/support/GLTestContext.h"
@@ -84,9 +86,12 @@ class PassBindingsGL : public vextest::GLTest {
 TEST_F(PassBindingsGL, EachSamplerReadsItsTextureAndTheHostStateComesBack) {
   const GLint viewport[4] = {3, 4, 20, 10};
   BindHost(viewport);
-  // "second" on an explicit unit, "first" on its place in the list.
-  ffglkit::DrawPass(program_,
-                    ffglkit::PassBindings::Into(target_.fbo, 16, 8, {{"first", red_}, {"second", green_, 5}}), quad_);
+  {
+    const ffglkit::HostGLState call;
+    // "second" on an explicit unit, "first" on its place in the list.
+    ffglkit::DrawPass(program_,
+                      ffglkit::PassBindings::Into(target_.fbo, 16, 8, {{"first", red_}, {"second", green_, 5}}), quad_);
+  }
   EXPECT_EQ(vextest::CheckHostState(host_.fbo, viewport), "");
   const std::vector<uint8_t> drawn = target_.ReadRGBA8();
   for (int y : {0, 7})
@@ -95,12 +100,17 @@ TEST_F(PassBindingsGL, EachSamplerReadsItsTextureAndTheHostStateComesBack) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-TEST_F(PassBindingsGL, IntoTheBoundFramebufferDrawsOnlyInsideTheGivenViewport) {
+TEST_F(PassBindingsGL, IntoTheHostsFramebufferDrawsOnlyInsideTheGivenViewport) {
   const GLint hostViewport[4] = {0, 0, 32, 32};
   BindHost(hostViewport);
   const GLint passViewport[4] = {8, 8, 8, 8};
-  ffglkit::DrawPass(program_, ffglkit::PassBindings::IntoBound(passViewport, {{"first", red_}, {"second", green_}}),
-                    quad_);
+  {
+    const ffglkit::HostGLState call;
+    // A pass into a target of ours first: the next one still finds the host's framebuffer.
+    ffglkit::DrawPass(program_, ffglkit::PassBindings::Into(target_.fbo, 16, 8, {{"first", green_}}), quad_);
+    ffglkit::DrawPass(program_, ffglkit::PassBindings::IntoBound(passViewport, {{"first", red_}, {"second", green_}}),
+                      quad_);
+  }
   EXPECT_EQ(vextest::CheckHostState(host_.fbo, hostViewport), "");
   const std::vector<uint8_t> picture = host_.ReadRGBA8();
   EXPECT_EQ(At(picture, 32, 10, 10), (std::array<int, 4>{200, 100, 0, 255}));
@@ -109,27 +119,28 @@ TEST_F(PassBindingsGL, IntoTheBoundFramebufferDrawsOnlyInsideTheGivenViewport) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-TEST_F(PassBindingsGL, TheProgramCurrentBeforeThePassIsCurrentAfterIt) {
+// A sampler a pass does not bind reads no texture of an earlier pass: its unit was
+// cleared, as a host's unit would read nothing of ours.
+TEST_F(PassBindingsGL, AUnitAnEarlierPassUsedIsClearedForTheNext) {
+  const GLint viewport[4] = {0, 0, 32, 32};
+  BindHost(viewport);
   ffglkit::Shader other;
   ASSERT_TRUE(
       other.Compile("other", kVertex, "#version 410 core\nout vec4 color;\nvoid main() { color = vec4(1.0); }\n"));
   glUseProgram(other.GetGLID());
   {
-    ffglkit::ScopedPass pass(program_, ffglkit::PassBindings::Into(target_.fbo, 16, 8, {{"first", red_}}));
-    GLint current = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(static_cast<GLuint>(current), program_.GetGLID());
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(static_cast<GLuint>(bound), red_) << "unit 0 active, holding the first sampler's texture";
+    const ffglkit::HostGLState call;
+    ffglkit::DrawPass(program_,
+                      ffglkit::PassBindings::Into(target_.fbo, 16, 8, {{"first", red_}, {"second", green_, 5}}), quad_);
+    // Only "first" this time: "second" reads unit 5, which must be empty now.
+    ffglkit::DrawPass(program_, ffglkit::PassBindings::Into(target_.fbo, 16, 8, {{"first", red_}}), quad_);
   }
   GLint current = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-  EXPECT_EQ(static_cast<GLuint>(current), other.GetGLID());
-  GLint bound = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  EXPECT_EQ(bound, 0);
+  EXPECT_EQ(static_cast<GLuint>(current), other.GetGLID()) << "the host's program is back after the call";
   glUseProgram(0);
+  EXPECT_EQ(vextest::CheckHostState(host_.fbo, viewport), "");
+  EXPECT_EQ(At(target_.ReadRGBA8(), 16, 3, 3), (std::array<int, 4>{200, 0, 0, 255}));
   other.FreeGLResources();
 }
 

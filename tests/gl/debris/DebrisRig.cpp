@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "debris/debrisUpdate.glsl.h"
+#include "gl/HostGLState.h"
 #include "tests/support/GLTestContext.h"
 
 namespace debristest {
@@ -239,7 +240,11 @@ void CompositeRig::Draw(GLuint fbo, const GLint viewport[4], GLuint look, GLuint
   std::copy(viewport, viewport + 4, in.viewport);
   composite_.SetCulling(listAll ? vex::TiledComposite::Culling::kNone : vex::TiledComposite::Culling::kTiles);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  composite_.Draw(in, quad_);
+  {
+    // As in a host call: the composite draws into the framebuffer the call found.
+    const ffglkit::HostGLState call;
+    composite_.Draw(in, quad_);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

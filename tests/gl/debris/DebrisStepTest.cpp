@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "debris/DebrisStep.h"
+#include "gl/HostGLState.h"
 #include "gl/TargetPool.h"
 #include "tests/gl/debris/DebrisRig.h"
 #include "tests/support/FrameworkTestEnv.h"
@@ -77,15 +78,18 @@ class DebrisStepTest : public vextest::GLTest {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
   }
 
-  // One frame as the pipeline runs it, into the host target.
+  // One frame as the pipeline runs it in a host call, into the host target.
   void Frame(vex::DebrisStep& step, const vex::DebrisInputs& in, std::array<float, 4> look = {0.5f, 0.3f, 0.2f, 1},
              bool clearCorner = false) {
-    ASSERT_TRUE(step.Prepare(in.renderWidth, in.renderHeight));
-    DrawLook(step.EffectTarget(), look);
-    if (clearCorner) ClearCorner(step.EffectTarget());
     glBindFramebuffer(GL_FRAMEBUFFER, host.fbo);
     glViewport(in.frameViewport[0], in.frameViewport[1], in.frameViewport[2], in.frameViewport[3]);
-    step.Run(in, quad);
+    {
+      const ffglkit::HostGLState call;
+      ASSERT_TRUE(step.Prepare(in.renderWidth, in.renderHeight));
+      DrawLook(step.EffectTarget(), look);
+      if (clearCorner) ClearCorner(step.EffectTarget());
+      step.Run(in, quad);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
@@ -146,7 +150,7 @@ TEST_F(DebrisStepTest, PrepareMakesTheEffectTargetAndClearedState) {
   step.Release();
 }
 
-TEST_F(DebrisStepTest, FrameCompositesIntoTheBoundFramebufferAtTheFrameViewportAndRestoresState) {
+TEST_F(DebrisStepTest, FrameCompositesIntoTheHostsFramebufferAtTheFrameViewportAndTheCallRestoresState) {
   vex::DebrisStep step;
   // Marker colour outside the frame viewport.
   glBindFramebuffer(GL_FRAMEBUFFER, host.fbo);
@@ -159,11 +163,14 @@ TEST_F(DebrisStepTest, FrameCompositesIntoTheBoundFramebufferAtTheFrameViewportA
   in.amount = 0.0011f;  // next to no births: the picture is the look
   const GLint vp[4] = {8, 4, 144, 82};
   std::copy(vp, vp + 4, in.frameViewport);
-  ASSERT_TRUE(step.Prepare(kW, kH));
-  DrawLook(step.EffectTarget(), {0.2f, 0.4f, 0.6f, 1.0f});
   glBindFramebuffer(GL_FRAMEBUFFER, host.fbo);
   glViewport(vp[0], vp[1], vp[2], vp[3]);
-  step.Run(in, quad);
+  {
+    const ffglkit::HostGLState call;
+    ASSERT_TRUE(step.Prepare(kW, kH));
+    DrawLook(step.EffectTarget(), {0.2f, 0.4f, 0.6f, 1.0f});
+    step.Run(in, quad);
+  }
   EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 

@@ -13,6 +13,7 @@
 
 #include "debris/DebrisStep.h"
 #include "debris/debrisComposite.glsl.h"
+#include "gl/HostGLState.h"
 #include "gl/PassBindings.h"
 #include "tests/gl/debris/DebrisRig.h"
 #include "tests/support/FrameworkTestEnv.h"
@@ -323,7 +324,8 @@ class DebrisCullStepTest : public vextest::GLTest {
   // The main pass's stand-in: a look of coloured blocks, some opaque, some
   // half transparent, some empty, so pieces show in front, behind and between.
   static void DrawLook(vex::RenderTarget* target, int frame) {
-    const ffglkit::ScopedTargetState backup;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, target->Framebuffer());
     glEnable(GL_SCISSOR_TEST);
     const int w = static_cast<int>(target->Width()), h = static_cast<int>(target->Height());
@@ -337,14 +339,18 @@ class DebrisCullStepTest : public vextest::GLTest {
       }
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   }
 
   void Frame(vex::DebrisStep& step, const vex::DebrisInputs& in, vextest::Target& host, int frame) {
-    ASSERT_TRUE(step.Prepare(in.renderWidth, in.renderHeight));
-    DrawLook(step.EffectTarget(), frame);
     glBindFramebuffer(GL_FRAMEBUFFER, host.fbo);
     glViewport(in.frameViewport[0], in.frameViewport[1], in.frameViewport[2], in.frameViewport[3]);
-    step.Run(in, quad);
+    {
+      const ffglkit::HostGLState call;
+      ASSERT_TRUE(step.Prepare(in.renderWidth, in.renderHeight));
+      DrawLook(step.EffectTarget(), frame);
+      step.Run(in, quad);
+    }
     ASSERT_EQ(vextest::CheckHostState(host.fbo, in.frameViewport), "");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/FXPipelineState.h"
+#include "gl/HostGLState.h"
 #include "tests/support/FrameworkTestEnv.h"
 #include "tests/support/GLTestContext.h"
 
@@ -81,7 +82,10 @@ TEST_F(FieldSetTest, CreatesEveryFieldTargetAndClearsTheHistories) {
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 
   bool created = false;
-  ASSERT_TRUE(state.EnsureFieldSet({480, 270}, /*motionPass*/ true, /*genericInertia*/ true, &created));
+  {
+    const ffglkit::HostGLState call;
+    ASSERT_TRUE(state.EnsureFieldSet({480, 270}, /*motionPass*/ true, /*genericInertia*/ true, &created));
+  }
   EXPECT_TRUE(created);
   EXPECT_EQ(state.storedField, (vex::FrameSize{480, 270}));
   for (const RenderTarget* t : {&state.maskWork, &state.maskBlur, &state.maskField.copy[0], &state.maskField.copy[1],

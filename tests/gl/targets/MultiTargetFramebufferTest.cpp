@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gl/HostGLState.h"
 #include "gl/MultiTargetFramebuffer.h"
 #include "tests/support/GLTestContext.h"
 
@@ -41,7 +42,10 @@ TEST_F(MultiTargetFramebufferTest, OneDrawFillsEveryTargetAndTheCallersStateStay
   glBindFramebuffer(GL_READ_FRAMEBUFFER, targets[3].Framebuffer());
 
   MultiTargetFramebuffer fbo;
-  ASSERT_TRUE(fbo.Create({&targets[0], &targets[1]}));
+  {
+    const ffglkit::HostGLState call;
+    ASSERT_TRUE(fbo.Create({&targets[0], &targets[1]}));
+  }
   EXPECT_EQ(fbo.Width(), 8u);
   EXPECT_EQ(fbo.Height(), 4u);
   EXPECT_EQ(fbo.Attachments(), 2);

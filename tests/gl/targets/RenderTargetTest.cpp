@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "gl/HostGLState.h"
 #include "gl/RenderTarget.h"
 #include "tests/support/GLTestContext.h"
 
@@ -54,7 +55,9 @@ TEST_F(RenderTargetTest, CreatesEachFormatWithLinearClampedTexture) {
   }
 }
 
-TEST_F(RenderTargetTest, CreateLeavesCallerBindingsAndUnitBindingAlone) {
+// Made during a host call, a target changes bindings only through the call's
+// state cache; the call's end gives the host back what it had bound.
+TEST_F(RenderTargetTest, CreateInAHostCallLeavesTheHostsBindingsAndUnitBindingAlone) {
   vextest::Target host;
   ASSERT_TRUE(host.Create(8, 8));
   vextest::Target reader;
@@ -64,7 +67,10 @@ TEST_F(RenderTargetTest, CreateLeavesCallerBindingsAndUnitBindingAlone) {
   glActiveTexture(GL_TEXTURE0);
 
   RenderTarget target;
-  ASSERT_TRUE(target.Create(16, 16, GL_RGBA16F));
+  {
+    const ffglkit::HostGLState call;
+    ASSERT_TRUE(target.Create(16, 16, GL_RGBA16F));
+  }
   GLint draw = 0, read = 0, tex = -1;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
@@ -136,7 +142,7 @@ TEST_F(RenderTargetTest, RefusesSizesAndFormatsItCannotHold) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(RenderTargetTest, ClearZeroesEveryTexelAndRestoresViewportClearColourAndBindings) {
+TEST_F(RenderTargetTest, ClearZeroesEveryTexelAndKeepsTheClearColourTheCallGivesTheRestBack) {
   RenderTarget target;
   ASSERT_TRUE(target.Create(20, 10, GL_RGBA16F));
   // Fill with something first so the clear has work to do.
@@ -152,7 +158,10 @@ TEST_F(RenderTargetTest, ClearZeroesEveryTexelAndRestoresViewportClearColourAndB
   glViewport(1, 2, 3, 4);
   glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
 
-  target.Clear();
+  {
+    const ffglkit::HostGLState call;
+    target.Clear();
+  }
 
   GLint vp[4];
   glGetIntegerv(GL_VIEWPORT, vp);

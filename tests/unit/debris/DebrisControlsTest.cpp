@@ -20,7 +20,7 @@ TEST(DebrisControls, DebrisRunsOnlyWithAMaterialAndAnAmount) {
       {8, 0.0011f, true},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(vex::DebrisStep::Wanted(c.material, c.amount), c.wanted) << c.material << " " << c.amount;
+    EXPECT_EQ(vex::DebrisWanted(c.material, c.amount), c.wanted) << c.material << " " << c.amount;
 }
 
 TEST(DebrisControls, SeedStartsAtTheGoldenRatioAndRepeatsEvery9973Frames) {

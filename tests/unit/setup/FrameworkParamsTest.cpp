@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ffgl/QsPlugin.h"
 #include "framework/FrameworkParams.h"
 
 namespace {
