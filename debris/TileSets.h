@@ -44,4 +44,6 @@ class TileSets {
   float tileV_ = 1.0f;
 };
 
+static_assert(ffglkit::kIsNotCopyable<TileSets>);
+
 }  // namespace vex

@@ -21,8 +21,6 @@ std::string TiledComposite::TextForShape(const char* compositeText, int shape) {
   return s;
 }
 
-TiledComposite::~TiledComposite() { VEX_ASSERT_RELEASED(vertexArray_ == 0); }
-
 bool TiledComposite::EnsurePrograms() {
   return anyShape_.Ensure("debrisComposite", glsl::debrisTileQuad,
                           programTexts_("debrisComposite", glsl::debrisComposite)) &&
@@ -119,13 +117,13 @@ void TiledComposite::Draw(const CompositeInputs& in, const ffglkit::FullScreenQu
 }
 
 GLuint TiledComposite::VertexArrayHere() {
-  const uint64_t here = ffglkit::CurrentContext().context;
-  if (vertexArray_ != 0 && vertexArrayContext_ == here) return vertexArray_;
-  ffglkit::DeleteGLObject(ffglkit::GLKind::kVertexArray, vertexArray_, {vertexArrayContext_, 0});
-  vertexArray_ = 0;
-  glGenVertexArrays(1, &vertexArray_);
-  vertexArrayContext_ = here;
-  return vertexArray_;
+  const ffglkit::ContextId here = ffglkit::CurrentContext();
+  if (vertexArray_ && vertexArray_.owner().context == here.context) return vertexArray_.get();
+  vertexArray_.Release();  // in its own context, which may not be this one
+  GLuint vertexArray = 0;
+  glGenVertexArrays(1, &vertexArray);
+  vertexArray_ = {vertexArray, here};
+  return vertexArray_.get();
 }
 
 void TiledComposite::Release() {
@@ -134,9 +132,7 @@ void TiledComposite::Release() {
   anyShape_.Release();
   for (ffglkit::LazyProgram& p : shaped_) p.Release();
   tiles_.Release();
-  ffglkit::DeleteGLObject(ffglkit::GLKind::kVertexArray, vertexArray_, {vertexArrayContext_, 0});
-  vertexArray_ = 0;
-  vertexArrayContext_ = 0;
+  vertexArray_.Release();
 }
 
 }  // namespace vex

@@ -15,6 +15,7 @@
 #include "debris/MaterialTable.h"
 #include "debris/TileSets.h"
 #include "gl/FullScreenQuad.h"
+#include "gl/GLOwner.h"
 #include "gl/LazyProgram.h"
 #include "gl/PassBindings.h"
 #include "gl/ProgramTexts.h"
@@ -43,9 +44,6 @@ class TiledComposite {
   // programTexts: where "debrisTiles", "debrisComposite" and "debrisCompositeBare"
   // get their fragment text.
   explicit TiledComposite(ffglkit::ProgramTexts programTexts) : programTexts_(std::move(programTexts)) {}
-  ~TiledComposite();
-  TiledComposite(const TiledComposite&) = delete;
-  TiledComposite& operator=(const TiledComposite&) = delete;
 
   // The tile pass, the look-alone program and the composite for any shape; the
   // per-shape composites are compiled when a frame first needs them.
@@ -83,8 +81,8 @@ class TiledComposite {
   // An empty vertex array (the tile quads come from the vertex and instance ids), one
   // per context it is drawn in: vertex arrays are not shared by a share group.
   GLuint VertexArrayHere();
-  GLuint vertexArray_ = 0;
-  uint64_t vertexArrayContext_ = 0;
+  ffglkit::GLHandle<ffglkit::GLKind::kVertexArray> vertexArray_;
 };
+static_assert(ffglkit::kIsNotCopyable<TiledComposite>);
 
 }  // namespace vex

@@ -1,9 +1,5 @@
 #include "gl/FullScreenQuad.h"
 
-#include <utility>
-
-#include "gl/GLOwner.h"
-#include "gl/GLRelease.h"
 #include "gl/StateCache.h"
 
 namespace ffglkit {
@@ -20,32 +16,20 @@ const float kVertices[] = {
 };
 }  // namespace
 
-FullScreenQuad::~FullScreenQuad() { VEX_ASSERT_RELEASED(vao_ == 0 && vbo_ == 0); }
-
-FullScreenQuad::FullScreenQuad(FullScreenQuad&& other) noexcept { *this = std::move(other); }
-
-FullScreenQuad& FullScreenQuad::operator=(FullScreenQuad&& other) noexcept {
-  VEX_ASSERT_RELEASED(vao_ == 0 && vbo_ == 0);
-  vao_ = std::exchange(other.vao_, 0u);
-  vaoContext_ = std::exchange(other.vaoContext_, uint64_t{0});
-  vbo_ = std::exchange(other.vbo_, 0u);
-  made_ = std::exchange(other.made_, ContextId{});
-  return *this;
-}
-
 bool FullScreenQuad::Initialise() {
   Release();
-  made_ = CurrentContext();
+  const ContextId made = CurrentContext();
   GLint prevBuffer = 0;
   glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &prevBuffer);
-  glGenBuffers(1, &vbo_);
-  if (vbo_ == 0) return false;
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  GLuint vbo = 0;
+  glGenBuffers(1, &vbo);
+  vbo_ = {vbo, made};
+  if (!vbo_) return false;
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
   glBufferData(GL_ARRAY_BUFFER, sizeof(kVertices), kVertices, GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(prevBuffer));
-  vao_ = MakeVertexArray();
-  vaoContext_ = made_.context;
-  if (vao_ != 0) return true;
+  vao_ = {MakeVertexArray(), made};
+  if (vao_) return true;
   Release();
   return false;
 }
@@ -58,7 +42,7 @@ GLuint FullScreenQuad::MakeVertexArray() const {
   glGenVertexArrays(1, &vao);
   if (vao != 0) {
     glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
     const GLsizei stride = 5 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
@@ -71,21 +55,17 @@ GLuint FullScreenQuad::MakeVertexArray() const {
 }
 
 GLuint FullScreenQuad::VertexArrayHere() const {
-  if (vbo_ == 0) return 0;
-  const uint64_t here = CurrentContext().context;
-  if (vao_ != 0 && vaoContext_ == here) return vao_;
-  DeleteGLObject(GLKind::kVertexArray, vao_, {vaoContext_, made_.group});
-  vao_ = MakeVertexArray();
-  vaoContext_ = here;
-  return vao_;
+  if (!vbo_) return 0;
+  const ContextId here = CurrentContext();
+  if (vao_ && vao_.owner().context == here.context) return vao_.get();
+  vao_.Release();  // in its own context, which may not be this one
+  vao_ = {MakeVertexArray(), here};
+  return vao_.get();
 }
 
 void FullScreenQuad::Release() {
-  DeleteGLObject(GLKind::kVertexArray, vao_, {vaoContext_, made_.group});
-  DeleteGLObject(GLKind::kBuffer, vbo_, made_);
-  vao_ = vbo_ = 0;
-  vaoContext_ = 0;
-  made_ = {};
+  vao_.Release();
+  vbo_.Release();
 }
 
 void FullScreenQuad::Draw() const {

@@ -9,23 +9,16 @@
 
 #include <cstdint>
 
-#include "gl/ContextIdentity.h"
+#include "gl/GLOwner.h"
 
 namespace ffglkit {
 
 class FullScreenQuad {
  public:
-  FullScreenQuad() = default;
-  ~FullScreenQuad();
-  FullScreenQuad(const FullScreenQuad&) = delete;
-  FullScreenQuad& operator=(const FullScreenQuad&) = delete;
-  FullScreenQuad(FullScreenQuad&& other) noexcept;
-  FullScreenQuad& operator=(FullScreenQuad&& other) noexcept;
-
   bool Initialise();
   void Release();
-  bool IsReady() const { return vbo_ != 0; }
-  // Draws the quad; leaves the vertex array binding at 0.
+  bool IsReady() const { return static_cast<bool>(vbo_); }
+  // Draws the quad, its vertex array bound through the host call's state cache.
   void Draw() const;
 
  private:
@@ -33,10 +26,9 @@ class FullScreenQuad {
   GLuint VertexArrayHere() const;
   GLuint MakeVertexArray() const;
 
-  mutable GLuint vao_ = 0;
-  mutable uint64_t vaoContext_ = 0;
-  GLuint vbo_ = 0;
-  ContextId made_;
+  mutable GLHandle<GLKind::kVertexArray> vao_;  // of the context last drawn in
+  GLHandle<GLKind::kBuffer> vbo_;
 };
+static_assert(kIsGLOwner<FullScreenQuad>);
 
 }  // namespace ffglkit

@@ -35,4 +35,6 @@ class LazyProgram {
   int attempts_ = 0;
 };
 
+static_assert(kIsNotCopyable<LazyProgram>);
+
 }  // namespace ffglkit

@@ -1,10 +1,7 @@
 #include "gl/MultiTargetFramebuffer.h"
 
 #include <algorithm>
-#include <utility>
 
-#include "gl/GLOwner.h"
-#include "gl/GLRelease.h"
 #include "gl/StateCache.h"
 
 namespace vex {
@@ -20,10 +17,8 @@ bool MultiTargetFramebuffer::Create(std::initializer_list<const RenderTarget*> t
   int i = 0;
   for (const RenderTarget* t : targets) textures_[i++] = t->Texture();
   attachments_ = count;
-  made_ = ffglkit::CurrentContext();
-  fbo_ = MakeFramebuffer();
-  fboContext_ = made_.context;
-  if (fbo_ == 0) {
+  fbo_ = {MakeFramebuffer(), ffglkit::CurrentContext()};
+  if (!fbo_) {
     Release();
     return false;
   }
@@ -54,38 +49,16 @@ GLuint MultiTargetFramebuffer::MakeFramebuffer() const {
 
 GLuint MultiTargetFramebuffer::Framebuffer() const {
   if (attachments_ == 0) return 0;
-  const uint64_t here = ffglkit::CurrentContext().context;
-  if (fbo_ != 0 && fboContext_ == here) return fbo_;
-  ffglkit::DeleteGLObject(ffglkit::GLKind::kFramebuffer, fbo_, {fboContext_, made_.group});
-  fbo_ = MakeFramebuffer();
-  fboContext_ = here;
-  return fbo_;
-}
-
-MultiTargetFramebuffer::~MultiTargetFramebuffer() { VEX_ASSERT_RELEASED(fbo_ == 0); }
-
-MultiTargetFramebuffer::MultiTargetFramebuffer(MultiTargetFramebuffer&& other) noexcept { *this = std::move(other); }
-
-MultiTargetFramebuffer& MultiTargetFramebuffer::operator=(MultiTargetFramebuffer&& other) noexcept {
-  // Taking over another framebuffer would orphan this one.
-  VEX_ASSERT_RELEASED(fbo_ == 0);
-  width_ = std::exchange(other.width_, 0u);
-  height_ = std::exchange(other.height_, 0u);
-  attachments_ = std::exchange(other.attachments_, 0);
-  std::copy(other.textures_, other.textures_ + kMaxAttachments, textures_);
-  std::fill(other.textures_, other.textures_ + kMaxAttachments, 0u);
-  fbo_ = std::exchange(other.fbo_, 0u);
-  fboContext_ = std::exchange(other.fboContext_, uint64_t{0});
-  made_ = std::exchange(other.made_, ffglkit::ContextId{});
-  return *this;
+  const ffglkit::ContextId here = ffglkit::CurrentContext();
+  if (fbo_ && fbo_.owner().context == here.context) return fbo_.get();
+  fbo_.Release();  // in its own context, which may not be this one
+  fbo_ = {MakeFramebuffer(), here};
+  return fbo_.get();
 }
 
 void MultiTargetFramebuffer::Release() {
   // The framebuffer only: the textures are the targets'.
-  ffglkit::DeleteGLObject(ffglkit::GLKind::kFramebuffer, fbo_, {fboContext_, made_.group});
-  fbo_ = 0;
-  fboContext_ = 0;
-  made_ = {};
+  fbo_.Release();
   width_ = height_ = 0;
   attachments_ = 0;
   std::fill(textures_, textures_ + kMaxAttachments, 0u);

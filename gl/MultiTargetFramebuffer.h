@@ -19,13 +19,6 @@ class MultiTargetFramebuffer {
  public:
   static constexpr int kMaxAttachments = 4;  // GL 4.1 guarantees at least 8
 
-  MultiTargetFramebuffer() = default;
-  ~MultiTargetFramebuffer();
-  MultiTargetFramebuffer(const MultiTargetFramebuffer&) = delete;
-  MultiTargetFramebuffer& operator=(const MultiTargetFramebuffer&) = delete;
-  MultiTargetFramebuffer(MultiTargetFramebuffer&& other) noexcept;
-  MultiTargetFramebuffer& operator=(MultiTargetFramebuffer&& other) noexcept;
-
   // Attaches the targets in order. Fails, changing nothing, when the framebuffer
   // already exists; fails and leaves nothing when a target is missing, the sizes
   // differ, there are more than kMaxAttachments, or GL finds the framebuffer
@@ -33,12 +26,13 @@ class MultiTargetFramebuffer {
   // are never touched.
   bool Create(std::initializer_list<const RenderTarget*> targets);
   void Release();
-  bool Exists() const { return fbo_ != 0; }
+  bool Exists() const { return static_cast<bool>(fbo_); }
   // The framebuffer in the current context (made here first when needed); 0 on failure.
   GLuint Framebuffer() const;
-  uint32_t Width() const { return width_; }
-  uint32_t Height() const { return height_; }
-  int Attachments() const { return attachments_; }
+  // 0 without a framebuffer (never made, released or moved from).
+  uint32_t Width() const { return fbo_ ? width_ : 0; }
+  uint32_t Height() const { return fbo_ ? height_ : 0; }
+  int Attachments() const { return fbo_ ? attachments_ : 0; }
 
  private:
   GLuint MakeFramebuffer() const;
@@ -47,9 +41,8 @@ class MultiTargetFramebuffer {
   uint32_t height_ = 0;
   int attachments_ = 0;
   GLuint textures_[kMaxAttachments] = {};
-  mutable GLuint fbo_ = 0;
-  mutable uint64_t fboContext_ = 0;
-  ffglkit::ContextId made_;
+  mutable ffglkit::GLHandle<ffglkit::GLKind::kFramebuffer> fbo_;  // of the context last drawn in
 };
+static_assert(ffglkit::kIsGLOwner<MultiTargetFramebuffer>);
 
 }  // namespace vex

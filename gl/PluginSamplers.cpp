@@ -1,8 +1,5 @@
 #include "gl/PluginSamplers.h"
 
-#include "gl/GLOwner.h"
-#include "gl/GLRelease.h"
-
 namespace ffglkit {
 
 namespace {
@@ -23,23 +20,19 @@ GLuint MakeSampler(GLint filter) {
 
 }  // namespace
 
-PluginSamplers::~PluginSamplers() { VEX_ASSERT_RELEASED(linear_ == 0 && nearest_ == 0); }
-
 bool PluginSamplers::Create() {
   Release();
-  made_ = CurrentContext();
-  linear_ = MakeSampler(GL_LINEAR);
-  nearest_ = MakeSampler(GL_NEAREST);
+  const ContextId made = CurrentContext();
+  linear_ = {MakeSampler(GL_LINEAR), made};
+  nearest_ = {MakeSampler(GL_NEAREST), made};
   if (IsReady()) return true;
   Release();
   return false;
 }
 
 void PluginSamplers::Release() {
-  DeleteGLObject(GLKind::kSampler, linear_, made_);
-  DeleteGLObject(GLKind::kSampler, nearest_, made_);
-  linear_ = nearest_ = 0;
-  made_ = {};
+  linear_.Release();
+  nearest_.Release();
 }
 
 PluginSamplers::InUse::InUse(const PluginSamplers& samplers) : previous_(tCurrent) { tCurrent = &samplers; }

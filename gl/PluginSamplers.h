@@ -7,7 +7,7 @@
 
 #include <glad/gl.h>
 
-#include "gl/ContextIdentity.h"
+#include "gl/GLOwner.h"
 
 namespace ffglkit {
 
@@ -18,15 +18,10 @@ enum class SamplerFilter {
 
 class PluginSamplers {
  public:
-  PluginSamplers() = default;
-  ~PluginSamplers();
-  PluginSamplers(const PluginSamplers&) = delete;
-  PluginSamplers& operator=(const PluginSamplers&) = delete;
-
   bool Create();
   void Release();
-  bool IsReady() const { return linear_ != 0 && nearest_ != 0; }
-  GLuint Get(SamplerFilter filter) const { return filter == SamplerFilter::kNearest ? nearest_ : linear_; }
+  bool IsReady() const { return linear_ && nearest_; }
+  GLuint Get(SamplerFilter filter) const { return (filter == SamplerFilter::kNearest ? nearest_ : linear_).get(); }
 
   // Makes these the samplers that the passes of the call in progress on this thread
   // bind, until the scope ends.
@@ -45,9 +40,9 @@ class PluginSamplers {
   static GLuint Current(SamplerFilter filter);
 
  private:
-  GLuint linear_ = 0;
-  GLuint nearest_ = 0;
-  ContextId made_;
+  GLHandle<GLKind::kSampler> linear_;
+  GLHandle<GLKind::kSampler> nearest_;
 };
+static_assert(kIsGLOwner<PluginSamplers>);
 
 }  // namespace ffglkit

@@ -1,10 +1,7 @@
 #include "gl/RenderTarget.h"
 
 #include <algorithm>
-#include <utility>
 
-#include "gl/GLOwner.h"
-#include "gl/GLRelease.h"
 #include "gl/StateCache.h"
 
 namespace vex {
@@ -53,7 +50,8 @@ bool WithinGLLimits(uint32_t width, uint32_t height) {
 }  // namespace
 
 bool RenderTarget::Create(uint32_t width, uint32_t height, GLenum internalFormat) {
-  if (Exists()) return false;
+  // A texture whose framebuffer could not be made in another context still exists.
+  if (Exists() || texture_) return false;
   FormatInfo info{};
   if (width == 0 || height == 0 || !FormatFor(internalFormat, &info)) return false;
   if (!WithinGLLimits(width, height)) return false;
@@ -61,17 +59,19 @@ bool RenderTarget::Create(uint32_t width, uint32_t height, GLenum internalFormat
   width_ = width;
   height_ = height;
   format_ = internalFormat;
-  made_ = ffglkit::CurrentContext();
+  const ffglkit::ContextId made = ffglkit::CurrentContext();
 
-  glGenTextures(1, &texture_);
-  if (texture_ == 0) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  texture_ = {texture, made};
+  if (!texture_) {
     Release();
     return false;
   }
 
   // Unit 0's 2D binding ends at 0, as every pass assumes before it binds its inputs.
   ffglkit::StateCache& gl = ffglkit::StateCache::Current();
-  gl.EditTexture(texture_);
+  gl.EditTexture(texture_.get());
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), static_cast<GLsizei>(width),
                static_cast<GLsizei>(height), 0, info.pixelFormat, info.pixelType, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, info.filter);
@@ -81,16 +81,15 @@ bool RenderTarget::Create(uint32_t width, uint32_t height, GLenum internalFormat
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   gl.BindTexture(0, 0);
 
-  fbo_ = MakeFramebuffer();
-  fboContext_ = made_.context;
-  if (fbo_ == 0) {
+  fbo_ = {MakeFramebuffer(), made};
+  if (!fbo_) {
     Release();
     return false;
   }
   // A new texture holds whatever the driver hands out: on real GPUs, recycled video
   // memory (an earlier clip's pixels). Several passes read their previous frame
   // before they first write it, so every target starts as transparent black.
-  gl.BindFramebuffer(fbo_);
+  gl.BindFramebuffer(fbo_.get());
   ClearBound();
   return true;
 }
@@ -101,7 +100,7 @@ GLuint RenderTarget::MakeFramebuffer() const {
   if (fbo == 0) return 0;
   GLenum status = GL_FRAMEBUFFER_UNSUPPORTED;
   ffglkit::StateCache::Current().BindFramebuffer(fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_.get(), 0);
   status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status == GL_FRAMEBUFFER_COMPLETE) return fbo;
   glDeleteFramebuffers(1, &fbo);
@@ -109,13 +108,12 @@ GLuint RenderTarget::MakeFramebuffer() const {
 }
 
 GLuint RenderTarget::Framebuffer() const {
-  if (texture_ == 0) return 0;
-  const uint64_t here = ffglkit::CurrentContext().context;
-  if (fbo_ != 0 && fboContext_ == here) return fbo_;
-  ffglkit::DeleteGLObject(ffglkit::GLKind::kFramebuffer, fbo_, {fboContext_, made_.group});
-  fbo_ = MakeFramebuffer();
-  fboContext_ = here;
-  return fbo_;
+  if (!texture_) return 0;
+  const ffglkit::ContextId here = ffglkit::CurrentContext();
+  if (fbo_ && fbo_.owner().context == here.context) return fbo_.get();
+  fbo_.Release();  // in its own context, which may not be this one
+  fbo_ = {MakeFramebuffer(), here};
+  return fbo_.get();
 }
 
 void RenderTarget::ClearBound() const {
@@ -130,39 +128,12 @@ void RenderTarget::ClearBound() const {
   glClearBufferfv(GL_COLOR, 0, zero);
 }
 
-RenderTarget::~RenderTarget() { VEX_ASSERT_RELEASED(fbo_ == 0 && texture_ == 0); }
-
-RenderTarget::RenderTarget(RenderTarget&& other) noexcept
-    : width_(std::exchange(other.width_, 0u)),
-      height_(std::exchange(other.height_, 0u)),
-      format_(std::exchange(other.format_, 0u)),
-      fbo_(std::exchange(other.fbo_, 0u)),
-      fboContext_(std::exchange(other.fboContext_, uint64_t{0})),
-      texture_(std::exchange(other.texture_, 0u)),
-      made_(std::exchange(other.made_, ffglkit::ContextId{})) {}
-
-RenderTarget& RenderTarget::operator=(RenderTarget&& other) noexcept {
-  // Taking over another target's objects would orphan this one's.
-  VEX_ASSERT_RELEASED(fbo_ == 0 && texture_ == 0);
-  width_ = std::exchange(other.width_, 0u);
-  height_ = std::exchange(other.height_, 0u);
-  format_ = std::exchange(other.format_, 0u);
-  fbo_ = std::exchange(other.fbo_, 0u);
-  fboContext_ = std::exchange(other.fboContext_, uint64_t{0});
-  texture_ = std::exchange(other.texture_, 0u);
-  made_ = std::exchange(other.made_, ffglkit::ContextId{});
-  return *this;
-}
-
 void RenderTarget::Release() {
   // Each where it can be deleted, which may not be here (see ffglkit::DeleteGLObject).
-  ffglkit::DeleteGLObject(ffglkit::GLKind::kFramebuffer, fbo_, {fboContext_, made_.group});
-  ffglkit::DeleteGLObject(ffglkit::GLKind::kTexture, texture_, made_);
+  fbo_.Release();
+  texture_.Release();
   width_ = height_ = 0;
   format_ = 0;
-  fbo_ = texture_ = 0;
-  fboContext_ = 0;
-  made_ = {};
 }
 
 void RenderTarget::Clear() {

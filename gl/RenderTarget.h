@@ -13,31 +13,26 @@
 #include <cstdint>
 
 #include "gl/ContextIdentity.h"
+#include "gl/GLOwner.h"
 
 namespace vex {
 
 class RenderTarget {
  public:
-  RenderTarget() = default;
-  ~RenderTarget();
-  RenderTarget(const RenderTarget&) = delete;
-  RenderTarget& operator=(const RenderTarget&) = delete;
-  RenderTarget(RenderTarget&& other) noexcept;
-  RenderTarget& operator=(RenderTarget&& other) noexcept;
-
   // Fails, changing nothing, when the target already exists. Binds through the host
   // call's state cache (the call's end restores the host's bindings); leaves unit
   // 0's 2D binding at 0.
   bool Create(uint32_t width, uint32_t height, GLenum internalFormat);
   void Release();
-  bool Exists() const { return fbo_ != 0; }
+  bool Exists() const { return static_cast<bool>(fbo_); }
   // The framebuffer in the current context, made here first when the target was last
   // drawn into in another context of its group; 0 when that fails (draw nothing then).
   GLuint Framebuffer() const;
-  GLuint Texture() const { return texture_; }
-  uint32_t Width() const { return width_; }
-  uint32_t Height() const { return height_; }
-  GLenum Format() const { return format_; }
+  GLuint Texture() const { return texture_.get(); }
+  // 0 for a target with no texture (never made, released or moved from).
+  uint32_t Width() const { return texture_ ? width_ : 0; }
+  uint32_t Height() const { return texture_ ? height_ : 0; }
+  GLenum Format() const { return texture_ ? format_ : 0; }
   // Clears to (0,0,0,0), binding and setting the viewport through the state cache;
   // the clear colour stays. A new target starts cleared.
   void Clear();
@@ -52,11 +47,12 @@ class RenderTarget {
   uint32_t width_ = 0;
   uint32_t height_ = 0;
   GLenum format_ = 0;
-  mutable GLuint fbo_ = 0;
-  mutable uint64_t fboContext_ = 0;  // the context fbo_ belongs to
-  GLuint texture_ = 0;
-  ffglkit::ContextId made_;  // the context (and group) the texture was made in
+  // The framebuffer of the context the target was last drawn in; the texture, with
+  // the context (and group) it was made in.
+  mutable ffglkit::GLHandle<ffglkit::GLKind::kFramebuffer> fbo_;
+  ffglkit::GLHandle<ffglkit::GLKind::kTexture> texture_;
 };
+static_assert(ffglkit::kIsGLOwner<RenderTarget>);
 
 // Two targets of equal size and format plus the index of the newest copy.
 struct TargetPair {

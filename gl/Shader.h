@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "gl/GLOwner.h"
 #include "gl/ProgramCache.h"
 
 namespace ffglkit {
@@ -57,6 +58,8 @@ class Shader {
   ProgramCacheEntry* entry_ = nullptr;
   std::unordered_map<std::string, GLint> locations_;
 };
+
+static_assert(kIsGLOwner<Shader>);
 
 // Compiles one stage of the program `program`; on failure reports the program, the
 // stage and the driver's log, and returns 0.
