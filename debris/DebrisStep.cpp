@@ -49,7 +49,8 @@ bool DebrisStep::StateExists() const {
   for (const auto& set : state_)
     for (const RenderTarget& t : set)
       if (!t.Exists()) return false;
-  return stateOut_[0].Exists() && stateOut_[1].Exists() && atlasTarget_[0].Exists() && atlasTarget_[1].Exists();
+  return stateOut_[0].Exists() && stateOut_[1].Exists() && atlasTarget_[0].Exists() && atlasTarget_[1].Exists() &&
+         poses_.Exists();
 }
 
 bool DebrisStep::CreateState() {
@@ -73,6 +74,10 @@ bool DebrisStep::CreateState() {
       return false;
     }
   }
+  if (!poses_.Create(TiledComposite::kPoseColumns, TiledComposite::kPoseRows, GL_RGBA32F)) {
+    ReleaseState();
+    return false;
+  }
   // Cleared state means every piece is free.
   for (auto& set : state_)
     for (RenderTarget& t : set) t.Clear();
@@ -88,6 +93,7 @@ void DebrisStep::ReleaseState() {
     for (RenderTarget& t : set) t.Release();
   atlasTarget_[0].Release();
   atlasTarget_[1].Release();
+  poses_.Release();
 }
 
 bool DebrisStep::Prepare(int width, int height) {
@@ -184,6 +190,7 @@ void DebrisStep::RunComposite(const DebrisInputs& in, const Material& mat, float
   c.look = effect_->target.Texture();
   c.atlas = atlasTarget_[currentSet_].Texture();
   for (int t = 0; t < 4; ++t) c.state[t] = state_[currentSet_][t].Texture();
+  c.poses = &poses_;
   c.aspect = aspect;
   c.ptime = particleTime_;
   c.lastDt = in.stepTime;

@@ -104,6 +104,7 @@ class DebrisStep {
   RenderTarget state_[2][4];
   MultiTargetFramebuffer stateOut_[2];  // the update's one draw into all four textures of a set
   RenderTarget atlasTarget_[2];
+  RenderTarget poses_;  // the composite's per-piece values, rewritten every frame
   ffglkit::ProgramTexts programTexts_;
 };
 

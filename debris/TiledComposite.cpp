@@ -4,6 +4,7 @@
 
 #include "debris/debrisComposite.glsl.h"
 #include "debris/debrisCompositeBare.glsl.h"
+#include "debris/debrisPoses.glsl.h"
 #include "debris/debrisTileQuad.glsl.h"
 #include "debris/debrisTiles.glsl.h"
 #include "gl/GLOwner.h"
@@ -22,18 +23,21 @@ std::string TiledComposite::TextForShape(const char* compositeText, int shape) {
 }
 
 bool TiledComposite::EnsurePrograms() {
-  return anyShape_.Ensure("debrisComposite", glsl::debrisTileQuad,
+  return poses_.Ensure("debrisPoses", glsl::fullscreen, programTexts_("debrisPoses", glsl::debrisPoses)) &&
+         anyShape_.Ensure("debrisComposite", glsl::debrisTileQuad,
                           programTexts_("debrisComposite", glsl::debrisComposite)) &&
          bare_.Ensure("debrisCompositeBare", glsl::debrisTileQuad,
                       programTexts_("debrisCompositeBare", glsl::debrisCompositeBare)) &&
          tilePass_.Ensure("debrisTiles", glsl::fullscreen, programTexts_("debrisTiles", glsl::debrisTiles));
 }
 
-bool TiledComposite::ProgramsReady() const { return anyShape_.ready() && bare_.ready() && tilePass_.ready(); }
+bool TiledComposite::ProgramsReady() const {
+  return poses_.ready() && anyShape_.ready() && bare_.ready() && tilePass_.ready();
+}
 
 bool TiledComposite::Failed() const {
   using State = ffglkit::LazyProgram::State;
-  return anyShape_.state() == State::kFailed || bare_.state() == State::kFailed || tilePass_.state() == State::kFailed;
+  return poses_.state() == State::kFailed || anyShape_.state() == State::kFailed || bare_.state() == State::kFailed || tilePass_.state() == State::kFailed;
 }
 
 ffglkit::Shader& TiledComposite::CompositeFor(int shape) {
@@ -46,6 +50,31 @@ ffglkit::Shader& TiledComposite::CompositeFor(int shape) {
   }
   // A shape whose program failed keeps drawing with the one for any shape.
   return p.ready() ? p.program() : anyShape_.program();
+}
+
+// What depends on the piece and the moment only, once for the frame.
+void TiledComposite::WorkOutPoses(const CompositeInputs& in, const ffglkit::FullScreenQuad& quad) {
+  const Material& mat = *in.mat;
+  ffglkit::Shader& p = poses_.program();
+  p.Set("aspect", in.aspect);
+  p.Set("ptime", in.ptime);
+  p.Set("lastDt", in.lastDt);
+  p.Set("mLife", mat.mLife);
+  p.Set("mStretch", mat.mStretch);
+  p.Set("mExpand", mat.mExpand);
+  p.Set("mTwinkle", mat.mTwinkle);
+  p.Set("mQuant", mat.mQuant);
+  p.Set("mFlutA", mat.mFlutA);
+  p.Set("mFlutW", mat.mFlutW);
+  p.Set("mShape", static_cast<int>(mat.mShape));
+  ffglkit::DrawPass(p,
+                    ffglkit::PassBindings::Into(in.poses->Framebuffer(), kPoseColumns, kPoseRows,
+                                                {{"atlasTex", in.atlas},
+                                                 {"s0Tex", in.state[0]},
+                                                 {"s1Tex", in.state[1]},
+                                                 {"s2Tex", in.state[2]},
+                                                 {"s3Tex", in.state[3]}}),
+                    quad);
 }
 
 // Lists, per tile of the viewport, the pieces that can touch the tile. False when
@@ -85,8 +114,9 @@ void TiledComposite::DrawTiles(ffglkit::Shader& program, ffglkit::PassBindings b
 }
 
 void TiledComposite::Draw(const CompositeInputs& in, const ffglkit::FullScreenQuad& quad) {
-  if (in.mat == nullptr || !ProgramsReady()) return;
+  if (in.mat == nullptr || in.poses == nullptr || !ProgramsReady()) return;
   if (VertexArrayHere() == 0) return;
+  WorkOutPoses(in, quad);
   const bool tiled = culling_ == Culling::kTiles && ListPieces(in, quad);
 
   const Material& mat = *in.mat;
@@ -109,7 +139,8 @@ void TiledComposite::Draw(const CompositeInputs& in, const ffglkit::FullScreenQu
                                                            {"s0Tex", in.state[0]},
                                                            {"s1Tex", in.state[1]},
                                                            {"s2Tex", in.state[2]},
-                                                           {"s3Tex", in.state[3]}}),
+                                                           {"s3Tex", in.state[3]},
+                                                           {"poseTex", in.poses->Texture()}}),
             /*busy=*/true, /*listAll=*/!tiled);
   if (tiled)
     DrawTiles(bare_.program(), ffglkit::PassBindings::IntoBound(in.viewport, {{"fxTex", in.look}}),
@@ -127,6 +158,7 @@ GLuint TiledComposite::VertexArrayHere() {
 }
 
 void TiledComposite::Release() {
+  poses_.Release();
   tilePass_.Release();
   bare_.Release();
   anyShape_.Release();

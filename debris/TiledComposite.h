@@ -1,4 +1,6 @@
-// The debris composite, culled per screen tile. A tile pass lists, for every 16 x 16
+// The debris composite, culled per screen tile. A per-piece pass first works out
+// what depends on the piece and the moment only (96 x kPoseRows values), so the
+// composite's per-pixel loop does only what depends on the pixel. A tile pass lists, for every 16 x 16
 // pixel tile of the frame viewport, the pieces whose reach or contact shadow can
 // touch it; the composite is then drawn tile by tile, the full program (compiled
 // for the material's shape) over the tiles with pieces, visiting only the listed
@@ -19,6 +21,7 @@
 #include "gl/LazyProgram.h"
 #include "gl/PassBindings.h"
 #include "gl/ProgramTexts.h"
+#include "gl/RenderTarget.h"
 
 namespace vex {
 
@@ -27,6 +30,7 @@ struct CompositeInputs {
   GLuint look = 0;   // premultiplied, at the render size
   GLuint atlas = 0;  // the pieces' pictures
   GLuint state[4] = {0, 0, 0, 0};
+  const RenderTarget* poses = nullptr;  // PosesWidth x PosesHeight RGBA32F, written here
   float aspect = 1.0f;  // of the render
   float ptime = 0.0f;
   float lastDt = 0.0f;
@@ -40,12 +44,15 @@ class TiledComposite {
   // for tests, and what a frame falls back to when no tile sets can be made.
   enum class Culling { kTiles, kNone };
   static constexpr int kShapes = 9;
+  // The per-piece values' target: one column per piece, one row per group of values.
+  static constexpr int kPoseColumns = 96;
+  static constexpr int kPoseRows = 9;  // as debris/pieces/poseRows.glsl
 
-  // programTexts: where "debrisTiles", "debrisComposite" and "debrisCompositeBare"
-  // get their fragment text.
+  // programTexts: where "debrisPoses", "debrisTiles", "debrisComposite" and
+  // "debrisCompositeBare" get their fragment text.
   explicit TiledComposite(ffglkit::ProgramTexts programTexts) : programTexts_(std::move(programTexts)) {}
 
-  // The tile pass, the look-alone program and the composite for any shape; the
+  // The per-piece pass, the tile pass, the look-alone program and the composite for any shape; the
   // per-shape composites are compiled when a frame first needs them.
   bool EnsurePrograms();
   bool ProgramsReady() const;
@@ -64,6 +71,7 @@ class TiledComposite {
   const TileSets& Tiles() const { return tiles_; }
 
  private:
+  void WorkOutPoses(const CompositeInputs& in, const ffglkit::FullScreenQuad& quad);
   bool ListPieces(const CompositeInputs& in, const ffglkit::FullScreenQuad& quad);
   // The composite for a shape, or the one for any shape when that cannot be had.
   ffglkit::Shader& CompositeFor(int shape);
@@ -73,6 +81,7 @@ class TiledComposite {
 
   ffglkit::ProgramTexts programTexts_;
   Culling culling_ = Culling::kTiles;
+  ffglkit::LazyProgram poses_;
   ffglkit::LazyProgram tilePass_;
   ffglkit::LazyProgram bare_;
   ffglkit::LazyProgram anyShape_;

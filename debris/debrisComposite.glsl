@@ -11,6 +11,10 @@
 // flow differs between neighbouring pixels, so every lookup there takes level 0
 // explicitly (the textures have no other level).
 //
+// What depends on the piece and the moment only (its place, reach, turn, light and
+// shape's constants) comes worked out once a frame in poseTex, so the loop does
+// only what depends on the pixel.
+//
 // Compiled once per shape with PIECE_SHAPE defined: mShape is then a constant, so
 // pieceShape's choice folds away and the program holds only that shape's function.
 // Without it the shape comes from the uniform (the program for any shape).
@@ -21,49 +25,26 @@ out vec4 fragColor;
 
 uniform sampler2D fxTex;     // the look at the render size, premultiplied
 uniform sampler2D atlasTex;  // 12 x 8 tiles, one per piece
-uniform sampler2D s0Tex;     // pos.xy, vel.xy
-uniform sampler2D s1Tex;     // life, grav, ang, spin
-uniform sampler2D s2Tex;     // size, sd, spawned, lifeS
-uniform sampler2D s3Tex;     // z, vz, tilt, tspd
+uniform sampler2D poseTex;   // per piece (x) the rows of debris/pieces/poseRows.glsl (y)
 
 uniform float aspect;
-uniform float ptime;
-uniform float lastDt;
-uniform float mLife;
 uniform float mStretch;
-uniform float mExpand;
-uniform float mTwinkle;
 uniform float mAdditive;
 uniform float mQuant;
-uniform float mFlutA;
-uniform float mFlutW;
 #ifdef PIECE_SHAPE
 const int mShape = PIECE_SHAPE;
 #else
 uniform int mShape;
 #endif
 
-#include "debris/pieces/pieceReach.glsl"
+#include "debris/pieces/floorShadow.glsl"
 #include "debris/pieces/compositeLayers.glsl"
+#include "debris/pieces/pieceBasics.glsl"
+#include "debris/pieces/poseRows.glsl"
 
-const vec3 Lk = vec3(-0.4472, 0.6202, 0.6202);     // key light, deliberately unnormalised
-const vec3 kUp = vec3(0.0, 0.0, 1.0);
-
-float h21(vec2 p) {
-  p = fract(p * vec2(123.34, 456.21));
-  p += dot(p, p + 45.32);
-  return fract(p.x * p.y);
-}
-
-// Straight colour of a premultiplied one, or d where there is no colour to recover.
-vec3 unpm(vec4 c, vec3 d) { return c.a > 1e-3 ? c.rgb / c.a : d; }
+vec4 poseRow(int i, int row) { return texelFetch(poseTex, ivec2(i, row), 0); }
 
 float satan(float y, float x) { return abs(x) + abs(y) < 1e-20 ? 0.0 : atan(y, x); }
-
-vec4 atlasAt(int i, vec2 t) {
-  vec2 tile = vec2(float(i % 12), float(i / 12));
-  return textureLod(atlasTex, (tile + t) / vec2(12.0, 8.0), 0.0);
-}
 
 // Light from the surroundings, the same for every piece at this pixel.
 vec3 surroundingLight(float asp) {
@@ -72,75 +53,52 @@ vec3 surroundingLight(float asp) {
   return unpm(envS / 4.0, vec3(0.0)) * min(envS.a / 4.0 + 0.15, 1.0);
 }
 
-// Where the pixel lies in a piece's own frame at this moment, and how the piece
-// faces the key light.
+// Where the pixel lies in a piece's own frame at this moment.
 struct PiecePose {
-  float age;       // seconds since it broke off
-  float ph;        // its own phase, from its seed
-  float endB;      // 0, rising to 1 over the last half of its life
-  float szSafe;    // size, kept off zero for division
-  float blurLen;   // one frame of travel, in sizes
-  vec2 vP;         // velocity in P after perspective
-  float spd;       // |vP|
-  vec2 dp;         // the pixel from the centre in P, after sway, shutter and quantising
-  vec2 l;          // dp in the piece's turned frame, in sizes
-  vec2 lf;         // l with the tilt's foreshortening undone
-  float fore;      // that foreshortening
-  vec3 n;          // its face's normal
-  float dif;       // key light on the face, either side
-  float backside;  // dimming when the back faces the camera
-  vec2 tuv;        // where the pixel falls on its atlas tile
+  int i;         // the piece
+  float ph;      // its own phase, from its seed
+  float endB;    // 0, rising to 1 over the last half of its life
+  float szSafe;  // size, kept off zero for division
+  vec2 travel;   // direction of travel (droplets and sparks: also standing still)
+  vec2 dp;       // the pixel from the centre in P, after sway, shutter and quantising
+  vec2 l;        // dp in the piece's turned frame, in sizes
+  vec2 lf;       // l with the tilt's foreshortening undone
+  float fore;    // that foreshortening
+  vec2 tuv;      // where the pixel falls on its atlas tile
+  vec4 shape;    // the shape's own values (kRowShape)
+  float area;    // a gas cloud's grown area
 };
 
 // The pixel's offset from the piece's centre: swayed by the flutter, shortened
 // along the travel by one frame of shutter (droplets and sparks stretch by their
 // own rules), snapped to the size grid for quantised materials.
-vec2 pieceOffset(vec2 P, vec2 dp0, PieceReach reach, PiecePose p, float sz) {
-  vec2 dp = dp0 - vec2(mFlutA / max(mFlutW, 1e-3) * sin(mFlutW * p.age + p.ph), 0.0) * reach.persp;
-
-  if (mShape != 3 && mShape != 6 && p.spd > 1e-4) {
-    vec2 e = p.vP / p.spd;
-    dp -= e * dot(dp, e) * (1.0 - 1.0 / (1.0 + p.blurLen));
-  }
-
-  if (mQuant > 0.5) {
-    float q = max(sz, 0.004);
-    dp = P - (floor(reach.cp / q) + 0.5) * q;
-  }
+vec2 pieceOffset(vec2 P, vec2 dp0, vec4 frame, vec4 travel, int i) {
+  vec2 dp = dp0 - vec2(frame.z, 0.0);
+  if (travel.z != 0.0) dp -= travel.xy * dot(dp, travel.xy) * travel.z;
+  if (mQuant > 0.5) dp = P - poseRow(i, kRowQuant).xy;
   return dp;
 }
 
-// The piece turned by its angle and tilted about its axis, both swaying with the
-// flutter; the pixel in its frame and its face towards the key light.
-void orientPiece(inout PiecePose p, vec4 S1, vec4 S3) {
-  float angP = S1.z + (mFlutW > 0.0 ? 0.7 * sin(mFlutW * p.age + 1.3 * p.ph) : 0.0);
-  float tilt = S3.z + (mFlutW > 0.0 ? 0.9 * sin(0.7 * mFlutW * p.age + p.ph) : 0.0);
-  float ct = cos(tilt);
-  p.fore = max(abs(ct), mShape == 2 ? 0.38 : 0.2);
-  float ca = cos(angP);
-  float sa = sin(angP);
-  p.l = vec2(ca * p.dp.x + sa * p.dp.y, -sa * p.dp.x + ca * p.dp.y) / p.szSafe;
-  p.lf = vec2(p.l.x / p.fore, p.l.y);
-
-  p.n = normalize(vec3(ca * sin(tilt), sa * sin(tilt), ct));
-  p.dif = abs(dot(p.n, Lk));
-  p.backside = ct < 0.0 ? 0.62 : 1.0;
-
-  p.tuv = clamp(0.5 * p.lf + 0.5, 0.02, 0.98);
-}
-
-PiecePose piecePose(vec2 P, vec2 dp0, PieceReach reach, float life, vec4 S1, vec4 S2, vec4 S3) {
+// The pixel in the piece's frame, turned by its angle, with the tilt's
+// foreshortening undone.
+PiecePose piecePose(vec2 P, vec2 dp0, int i, vec4 frame, vec4 tone) {
+  vec4 travel = poseRow(i, kRowTravel);
+  vec4 turn = poseRow(i, kRowTurn);
   PiecePose p;
-  p.age = (1.0 - life) * mLife;
-  p.ph = S2.y;
-  p.endB = 1.0 - smoothstep(0.0, 0.5, life);
-  float sz = reach.sz0 * (1.0 + mExpand * (1.0 - life)) * (1.0 + 0.35 * p.endB);
-  p.szSafe = max(sz, 1e-6);
-  p.vP = reach.vP;
-  p.spd = reach.spd;
-  p.blurLen = 0.5 * p.spd * lastDt / max(sz, 1e-4);
-  p.dp = pieceOffset(P, dp0, reach, p, sz);
-  orientPiece(p, S1, S3);
+  p.i = i;
+  p.ph = tone.z;
+  p.endB = turn.w;
+  p.szSafe = frame.w;
+  p.travel = travel.xy;
+  p.area = travel.w;
+  p.dp = pieceOffset(P, dp0, frame, travel, i);
+  float ca = turn.x;
+  float sa = turn.y;
+  p.l = vec2(ca * p.dp.x + sa * p.dp.y, -sa * p.dp.x + ca * p.dp.y) / p.szSafe;
+  p.fore = turn.z;
+  p.lf = vec2(p.l.x / p.fore, p.l.y);
+  p.tuv = clamp(0.5 * p.lf + 0.5, 0.02, 0.98);
+  p.shape = poseRow(i, kRowShape);
   return p;
 }
 
@@ -154,10 +112,9 @@ struct PieceLook {
 
 const PieceLook kNoLook = PieceLook(0.0, vec4(0.0), 0.0, 0.0);
 
-// The pixel in the frame of the piece's travel (x along it, y across), in sizes;
-// a piece standing still travels towards `still`.
-vec2 alongTravel(PiecePose p, vec2 still) {
-  vec2 e = p.spd > 1e-4 ? p.vP / p.spd : still;
+// The pixel in the frame of the piece's travel (x along it, y across), in sizes.
+vec2 alongTravel(PiecePose p) {
+  vec2 e = p.travel;
   return vec2(dot(p.dp, e), e.x * p.dp.y - e.y * p.dp.x) / p.szSafe;
 }
 
@@ -176,7 +133,7 @@ PieceLook shardLook(PiecePose p, int i) {
 // Polygon with 3, 4 or 5 sides; the cut edge catches light.
 PieceLook polygonLook(PiecePose p, int i) {
   PieceLook k = kNoLook;
-  float nn = 3.0 + floor(3.0 * fract(0.37 * p.ph));
+  float nn = p.shape.x;
   float th = satan(p.lf.y, p.lf.x) + p.ph;
   float rp = cos(3.14159 / nn) / cos(mod(th, 6.28318 / nn) - 3.14159 / nn);
   float r = length(p.lf);
@@ -203,10 +160,10 @@ PieceLook leafLook(PiecePose p, int i) {
 // Droplet: a small sphere stretched along its travel, lit by its own rules.
 PieceLook dropletLook(PiecePose p, int i, vec3 env) {
   PieceLook k = kNoLook;
-  vec2 q = alongTravel(p, vec2(0.0, -1.0));
-  q.x /= 1.0 + 8.0 * mStretch * p.spd + p.blurLen;
+  vec2 q = alongTravel(p);
+  q.x /= p.shape.x;
   k.m = 1.0 - smoothstep(0.85, 1.0, length(q));
-  vec3 body = unpm(atlasAt(i, vec2(0.5)), vec3(0.6));
+  vec3 body = poseRow(i, kRowColour).rgb;
   vec3 nd = vec3(0.9 * q, sqrt(max(1.0 - 0.81 * dot(q, q), 0.0)));
   float fr = pow(1.0 - nd.z, 3.0);
   vec3 colour = mix(1.05 * body + 0.08, env + 0.6 * body + 0.25, fr) +
@@ -219,9 +176,8 @@ PieceLook dropletLook(PiecePose p, int i, vec3 env) {
 PieceLook gasLook(PiecePose p, int i) {
   PieceLook k = kNoLook;
   vec2 l = p.l;
-  float rot = p.age * (0.6 + 0.4 * fract(p.ph));
-  vec2 o1 = 0.45 * vec2(cos(p.ph + rot), sin(p.ph + rot));
-  vec2 o2 = 0.4 * vec2(cos(1.7 * p.ph - rot), sin(1.7 * p.ph - rot));
+  vec2 o1 = p.shape.xy;
+  vec2 o2 = p.shape.zw;
   k.m = 0.32 * (exp(-2.2 * dot(l, l)) + 0.7 * exp(-3.0 * dot(l - o1, l - o1)) +
                 0.6 * exp(-3.5 * dot(l - o2, l - o2)));
   k.c = vec4(unpm(atlasAt(i, clamp(0.15 * l + 0.5, 0.02, 0.98)), vec3(0.5)), 1.0);
@@ -233,11 +189,10 @@ PieceLook gasLook(PiecePose p, int i) {
 PieceLook lightLook(PiecePose p, int i) {
   PieceLook k = kNoLook;
   vec2 l = p.l;
-  float tw = 0.55 + 0.45 * sin(ptime * (14.0 + 10.0 * fract(p.ph)) + 5.0 * p.ph);
   k.m = (exp(-14.0 * dot(l, l)) + 0.5 * (exp(-22.0 * abs(l.x)) * exp(-1.5 * l.y * l.y) +
                                          exp(-22.0 * abs(l.y)) * exp(-1.5 * l.x * l.x))) *
-        mix(1.0, tw, mTwinkle);
-  k.c = vec4(1.6 * mix(unpm(atlasAt(i, vec2(0.5)), vec3(1.0)), vec3(1.0), 0.35), 1.0);
+        p.shape.x;
+  k.c = poseRow(i, kRowColour);
   k.emissive = 1.0;
   return k;
 }
@@ -245,14 +200,11 @@ PieceLook lightLook(PiecePose p, int i) {
 // A streak trailing behind its head, cooling from white-hot towards red.
 PieceLook sparkLook(PiecePose p, int i) {
   PieceLook k = kNoLook;
-  vec2 q = alongTravel(p, vec2(0.0, 1.0));
-  float len = 1.0 + 14.0 * mStretch * p.spd + p.blurLen;
+  vec2 q = alongTravel(p);
+  float len = p.shape.x;
   float along = clamp(q.x / len, -1.0, 0.3);
-  k.m = exp(-6.0 * q.y * q.y) * smoothstep(-1.0, -0.2, along) * (1.0 - smoothstep(0.0, 0.3, q.x / len)) *
-        mix(1.0, 0.7 + 0.3 * sin(30.0 * ptime + 7.0 * p.ph), mTwinkle);
-  float cool = smoothstep(0.0, 1.0, p.age / max(mLife, 1e-3));
-  vec3 hot = 1.8 * mix(unpm(atlasAt(i, vec2(0.5)), vec3(1.0, 0.7, 0.3)), vec3(1.0, 0.95, 0.8), 0.4);
-  k.c = vec4(mix(hot, vec3(1.0, 0.35, 0.08), 0.6 * cool), 1.0);
+  k.m = exp(-6.0 * q.y * q.y) * smoothstep(-1.0, -0.2, along) * (1.0 - smoothstep(0.0, 0.3, q.x / len)) * p.shape.y;
+  k.c = poseRow(i, kRowColour);
   k.emissive = 1.0;
   return k;
 }
@@ -261,7 +213,7 @@ PieceLook sparkLook(PiecePose p, int i) {
 PieceLook grainLook(PiecePose p, int i) {
   PieceLook k = kNoLook;
   k.m = 1.0 - smoothstep(0.7, 1.0, length(p.l));
-  k.c = vec4(unpm(atlasAt(i, vec2(0.5)), vec3(0.7)) * (0.8 + 0.4 * h21(vec2(float(i), 3.0))), 1.0);
+  k.c = poseRow(i, kRowColour);
   return k;
 }
 
@@ -269,7 +221,7 @@ PieceLook grainLook(PiecePose p, int i) {
 // it is off.
 bool pixelLook(PiecePose p, int i, out PieceLook k) {
   k = kNoLook;
-  if (h21(vec2(float(i), floor(15.0 * ptime))) < 0.18) return false;
+  if (p.shape.x < 0.5) return false;
   vec2 lq = p.dp / p.szSafe;
   float mx = max(abs(lq.x), abs(lq.y));
   k.m = mx <= 0.7 ? 1.0 : 0.0;
@@ -293,24 +245,24 @@ bool pieceShape(PiecePose p, int i, vec3 env, out PieceLook k) {
 }
 
 // Lighting of solid pieces: key light, light from the surroundings and the floor.
-vec4 litSolid(PieceLook k, PiecePose p, float posY, vec3 env) {
+vec4 litSolid(PieceLook k, PiecePose p, vec3 env) {
   bool shiny = mShape == 1 || mShape == 3 || mShape == 8;
+  vec4 light = poseRow(p.i, kRowLight);
   vec3 alb = unpm(k.c, vec3(0.5));
-  float nearFloor = exp(-10.0 * max(posY - kFloorLine, 0.0));
+  float nearFloor = light.w;
   vec3 floorBounce = unpm(textureLod(fxTex, vec2(uv.x, 0.04), 0.0), env) * 0.25 * nearFloor;
-  vec3 colour = alb * (0.34 + 0.8 * p.dif) * p.backside + 0.45 * env * alb + floorBounce * alb;
+  vec3 colour = alb * light.x * light.y + 0.45 * env * alb + floorBounce * alb;
   colour = mix(colour, 0.55 * colour, k.thick);  // the side face is in shade
-  if (shiny) colour += pow(max(dot(reflect(-Lk, p.n), kUp), 0.0), 40.0) * 0.8;
+  if (shiny) colour += light.z;
   return vec4(min(colour, vec3(1.0)) * k.c.a, k.c.a);
 }
 
 // The coverage over the piece's life: gas keeps its mass as it grows, lights get a
 // halo, in the last half of its life a piece softens into a fading blob, out of
 // the body's plane it blurs, and a frame's travel spreads it thinner.
-float lifeCoverage(float m, PiecePose p, float life, float z) {
+float lifeCoverage(float m, PiecePose p, vec4 tone) {
   if (mShape == 4) {
-    float grow = 1.0 + mExpand * (1.0 - life);
-    m /= grow * grow;  // the same mass over a growing area
+    m /= p.area;  // the same mass over a growing area
   } else if (mShape == 5) {
     m += 0.18 / (1.0 + 10.0 * dot(p.l, p.l));  // halo
   }
@@ -318,11 +270,7 @@ float lifeCoverage(float m, PiecePose p, float life, float z) {
   float rb = length(p.lf);
   float blob = 0.85 * exp(-1.6 * rb * rb);
   m = mix(m, min(m, blob) + 0.35 * blob, p.endB) * (1.0 - 0.85 * p.endB);
-
-  float dof = clamp(0.35 * abs(z), 0.0, 0.6);
-  m *= 1.0 - 0.35 * dof;
-
-  return m * (smoothstep(0.0, 0.3, life) / (1.0 + 0.3 * p.blurLen));
+  return m * tone.w;
 }
 
 // The pieces in front of the look and behind it, each with the glow of those
@@ -373,44 +321,33 @@ void main() {
   do {
     int i = takeLowest(left);  // before the body, whose `continue`s move to the next piece
     if (i < 0) break;
-    ivec2 texel = ivec2(i, 0);
-    vec4 S0 = texelFetch(s0Tex, texel, 0);
-    vec4 S2 = texelFetch(s2Tex, texel, 0);
-    vec4 S3 = texelFetch(s3Tex, texel, 0);
-    vec2 pos = S0.xy;
-    float z = S3.x;
-
-    // Life before the reach: a gas cloud's reach follows its current size.
-    vec4 S1 = texelFetch(s1Tex, texel, 0);
-    PieceReach reach = pieceReach(S0, S2, z, S1.x, asp);
-    vec2 cp = reach.cp;
-    float sz0 = reach.sz0;
-    float ext = reach.ext;
+    vec4 reach = poseRow(i, kRowReach);
+    vec4 frame = poseRow(i, kRowFrame);
+    vec2 cp = reach.xy;
+    float ext = reach.z;
+    float life = reach.w;
     vec2 dp0 = P - cp;
 
     // Soft contact shadow on the floor strip, for pieces near the bottom.
-    float hgt = pos.y - kFloorLine;
-    if (hgt < kShadowHeight && uv.y < kShadowStrip) {
-      if (S1.x >= kShadowLife) {
-        vec2 sp = vec2(P.x - cp.x, 5.0 * (P.y - kFloorLine));
-        shadow = max(shadow, exp(-dot(sp, sp) / max(2.0 * sz0 * sz0, 1e-6)) * exp(-12.0 * max(hgt, 0.0)) * 0.5);
-      }
+    if (uv.y < kShadowStrip && frame.y >= 0.0) {
+      vec2 sp = vec2(P.x - cp.x, 5.0 * (P.y - kFloorLine));
+      shadow = max(shadow, exp(-dot(sp, sp) / frame.x) * frame.y * 0.5);
     }
 
     if (dot(dp0, dp0) > ext * ext) continue;
-    float life = S1.x;
     if (life <= 0.0) continue;
 
-    PiecePose pose = piecePose(P, dp0, reach, life, S1, S2, S3);
+    vec4 tone = poseRow(i, kRowTone);
+    PiecePose pose = piecePose(P, dp0, i, frame, tone);
     PieceLook look;
     if (!pieceShape(pose, i, env, look)) continue;
 
     vec4 c = look.c;
-    if (look.emissive < 0.5 && mShape != 3) c = litSolid(look, pose, pos.y, env);  // droplets light themselves
-    c.rgb *= 0.72 + 0.56 * fract(3.17 * pose.ph);
-    c.rgb *= 1.0 - clamp(0.18 * z, 0.0, 0.45);  // behind the body's plane is dimmer
+    if (look.emissive < 0.5 && mShape != 3) c = litSolid(look, pose, env);  // droplets light themselves
+    c.rgb *= tone.x;  // brighter or darker by its seed, dimmer behind the body's plane
 
-    float m = lifeCoverage(look.m, pose, life, z);
+    float z = tone.y;
+    float m = lifeCoverage(look.m, pose, tone);
     if (m <= 0.001) continue;
     layerPiece(c, m, look.emissive, z, layers);
   } while (any(notEqual(left, uvec3(0u))));

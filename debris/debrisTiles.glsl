@@ -25,6 +25,7 @@ uniform float mQuant;
 uniform int mShape;
 
 #include "debris/pieces/pieceReach.glsl"
+#include "debris/pieces/floorShadow.glsl"
 #include "debris/pieces/finiteBits.glsl"
 
 // Slack in P for the rounding of the same formulas in two programs and of the

@@ -1,6 +1,7 @@
-// Where a piece stands on screen and how far it can reach, shared by the composite
-// and the tile pass that culls it: both must agree on the reach exactly, or the
-// tile pass would leave out pieces the composite draws. P is the composite's
+// Where a piece stands on screen and how far it can reach, shared by the tile pass
+// that culls and the per-piece pass whose reach the composite tests: both must
+// agree on the reach, or the tile pass would leave out pieces the composite draws
+// (the tile pass keeps a margin for the rounding of two programs). P is the composite's
 // aspect-scaled space, (uv.x * aspect, uv.y). The including program declares
 // aspect, lastDt, mStretch, mExpand, mFlutA, mFlutW, mQuant and mShape.
 
@@ -44,11 +45,3 @@ PieceReach pieceReach(vec4 S0, vec4 S2, float z, float life, float asp) {
   }
   return r;
 }
-
-// The soft contact shadow falls on the floor strip uv.y < kShadowStrip, cast by
-// live pieces (life >= kShadowLife) whose height above the floor line is below
-// kShadowHeight, whether or not the piece itself reaches the pixel.
-const float kFloorLine = 0.03;
-const float kShadowStrip = 0.08;
-const float kShadowHeight = 0.2;
-const float kShadowLife = 0.001;
