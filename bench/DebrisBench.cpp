@@ -39,9 +39,9 @@ struct Figure {
   static std::vector<float> Field() {
     return Texels([](float u, float v, float* t) {
       const float r = Inside(u, v);
-      t[0] = r < 1.0f ? 1.0f : 0.0f;                 // mask
-      t[1] = std::exp(-2.0f * r * r);                // small blur
-      t[2] = std::exp(-0.7f * r * r);                // large blur
+      t[0] = r < 1.0f ? 1.0f : 0.0f;   // mask
+      t[1] = std::exp(-2.0f * r * r);  // small blur
+      t[2] = std::exp(-0.7f * r * r);  // large blur
       t[3] = 0.0f;
     });
   }
@@ -65,7 +65,8 @@ struct Figure {
     std::vector<float> texels(static_cast<size_t>(kFieldWidth) * kFieldHeight * 4);
     for (int y = 0; y < kFieldHeight; ++y)
       for (int x = 0; x < kFieldWidth; ++x)
-        fn((x + 0.5f) / kFieldWidth, (y + 0.5f) / kFieldHeight, &texels[(static_cast<size_t>(y) * kFieldWidth + x) * 4]);
+        fn((x + 0.5f) / kFieldWidth, (y + 0.5f) / kFieldHeight,
+           &texels[(static_cast<size_t>(y) * kFieldWidth + x) * 4]);
     return texels;
   }
 };

@@ -38,8 +38,8 @@ struct DebrisInputs {
 
 class DebrisStep {
  public:
-  // programTexts: where the programs "debrisUpdate", "debrisAtlas", "debrisTiles",
-  // "debrisComposite" and "debrisCompositeBare" get their fragment text.
+  // programTexts: where the programs "debrisUpdate", "debrisAtlas", "debrisPoses",
+  // "debrisTiles", "debrisComposite" and "debrisCompositeBare" get their fragment text.
   explicit DebrisStep(ffglkit::ProgramTexts programTexts = ffglkit::BuiltInProgramTexts())
       : composite_(programTexts), programTexts_(std::move(programTexts)) {}
 

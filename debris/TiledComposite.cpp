@@ -37,7 +37,8 @@ bool TiledComposite::ProgramsReady() const {
 
 bool TiledComposite::Failed() const {
   using State = ffglkit::LazyProgram::State;
-  return poses_.state() == State::kFailed || anyShape_.state() == State::kFailed || bare_.state() == State::kFailed || tilePass_.state() == State::kFailed;
+  return poses_.state() == State::kFailed || anyShape_.state() == State::kFailed || bare_.state() == State::kFailed ||
+         tilePass_.state() == State::kFailed;
 }
 
 ffglkit::Shader& TiledComposite::CompositeFor(int shape) {

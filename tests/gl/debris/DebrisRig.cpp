@@ -197,8 +197,8 @@ Pieces UpdateRig::Step(const UpdateUniforms& u) {
 
   const StateSet& cur = sets_[current_];
   const StateSet& next = sets_[1 - current_];
-  const std::vector<GLuint> units = {look_,  cur.texture[0], cur.texture[1], cur.texture[2],
-                                     phys_,  field_,         motion_,        cur.texture[3]};
+  const std::vector<GLuint> units = {look_, cur.texture[0], cur.texture[1], cur.texture[2],
+                                     phys_, field_,         motion_,        cur.texture[3]};
   if (fourDraws_) {
     for (int stage = 0; stage < 4; ++stage) {
       glUseProgram(program_);
@@ -219,11 +219,13 @@ CompositeRig::CompositeRig()
 
 bool CompositeRig::Init(const std::string& compositeSource) {
   source_ = compositeSource;
-  return quad_.Initialise() && composite_.EnsurePrograms();
+  return quad_.Initialise() && composite_.EnsurePrograms() &&
+         poses_.Create(vex::TiledComposite::kPoseColumns, vex::TiledComposite::kPoseRows, GL_RGBA32F);
 }
 
 void CompositeRig::Release() {
   composite_.Release();
+  poses_.Release();
   quad_.Release();
 }
 
@@ -233,6 +235,7 @@ void CompositeRig::Draw(GLuint fbo, const GLint viewport[4], GLuint look, GLuint
   in.look = look;
   in.atlas = atlas;
   std::copy(state.texture.begin(), state.texture.end(), in.state);
+  in.poses = &poses_;
   in.aspect = u.aspect;
   in.ptime = u.ptime;
   in.lastDt = u.lastDt;

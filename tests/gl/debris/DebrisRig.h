@@ -131,6 +131,7 @@ class CompositeRig {
  private:
   std::string source_;
   vex::TiledComposite composite_;
+  vex::RenderTarget poses_;
   ffglkit::FullScreenQuad quad_;
 };
 

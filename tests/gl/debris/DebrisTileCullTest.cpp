@@ -1,7 +1,8 @@
 // The composite culled per screen tile: the tile pass lists every live piece whose
 // reach or contact shadow can touch a tile and no dead one, and frames of moving
 // debris come out the same as through the composite that visits every piece at
-// every pixel (kept as a fixture).
+// every pixel (kept as a fixture), and as through the composite that worked out
+// each piece's values at every pixel rather than once a frame (another).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,8 +26,8 @@ using debristest::Piece;
 using debristest::Pieces;
 using Rgba = std::array<float, 4>;
 
-std::string UnculledComposite() {
-  std::ifstream in(VEX_SOURCE_DIR "/tests/gl/debris/fixtures/debrisCompositeUnculled.glsl");
+std::string FixtureText(const std::string& name) {
+  std::ifstream in(VEX_SOURCE_DIR "/tests/gl/debris/fixtures/" + name);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -222,7 +223,7 @@ TEST_F(DebrisTileSetsTest, PieceWhoseLifeOrReachIsNotANumberIsListedInEveryTile)
 // tile sets (the path taken when no tile sets could be made).
 TEST_F(DebrisTileSetsTest, RandomScenesDrawTheSameCulledUnculledAndWithoutTileSets) {
   debristest::CompositeRig unculled;
-  ASSERT_TRUE(unculled.Init(UnculledComposite()));
+  ASSERT_TRUE(unculled.Init(FixtureText("debrisCompositeUnculled.glsl")));
   vextest::Target a, b, c;
   const int w = 150, h = 100;
   ASSERT_TRUE(a.Create(w, h, GL_RGBA32F));
@@ -290,6 +291,28 @@ TEST_F(DebrisTileSetsTest, RandomScenesDrawTheSameCulledUnculledAndWithoutTileSe
 
 // ---------------------------------------------------------------------------
 // The step as the frame pipeline drives it, culled and through the fixture.
+
+// The materials, as their Material option.
+const struct {
+  const char* name;
+  int material;
+} kMaterialRows[] = {{"Fragment", 2}, {"Solid", 3}, {"Leaf Paper", 4}, {"Water", 5},      {"Viscous", 6},
+                     {"Gas Fire", 7}, {"Light", 8}, {"Sparks", 9},     {"Sand Dust", 10}, {"Digital", 11}};
+
+// A render smaller than the host's viewport, which sits off the origin and is no
+// multiple of the tile size.
+constexpr int kRenderW = 96, kRenderH = 60;
+constexpr int kHostW = 140, kHostH = 96;
+constexpr GLint kViewport[4] = {9, 5, 123, 83};
+
+// The largest and the summed difference of two composites' frames.
+struct FrameDiff {
+  double max = 0.0, sum = 0.0;
+  size_t count = 0;
+  void Print(const char* what) const {
+    std::printf("[ %s ] max %.3g mean %.3g (1/255 = %.3g)\n", what, max, sum / static_cast<double>(count), 1.0 / 255);
+  }
+};
 
 class DebrisCullStepTest : public vextest::GLTest {
  protected:
@@ -372,102 +395,106 @@ class DebrisCullStepTest : public vextest::GLTest {
     glBindTexture(GL_TEXTURE_2D, 0);
   }
 
+  int CompareMovingDebris(vex::DebrisStep& a, vex::DebrisStep& b, int material, FrameDiff* diff);
+
   ffglkit::FullScreenQuad quad;
   GLuint field = 0, phys = 0, motion = 0;
 };
 
+// Runs the two steps over the same frames of moving debris of one material and
+// checks that their pictures agree within 1/255 (and their states exactly); the
+// number of live pieces at the end.
+int DebrisCullStepTest::CompareMovingDebris(vex::DebrisStep& a, vex::DebrisStep& b, int material, FrameDiff* diff) {
+  vextest::Target hostA, hostB;
+  EXPECT_TRUE(hostA.Create(kHostW, kHostH, GL_RGBA32F));
+  EXPECT_TRUE(hostB.Create(kHostW, kHostH, GL_RGBA32F));
+  const vex::DebrisInputs in = Inputs(material, kRenderW, kRenderH, kViewport);
+  int frame = 0;
+  // Births fill the pool and give the pieces their pictures.
+  for (; frame < 4; ++frame) {
+    Frame(a, in, hostA, frame);
+    Frame(b, in, hostB, frame);
+  }
+  // Pieces placed where culling is delicate: on the floor (the contact shadow),
+  // just in front of and just behind the look's plane, on tile corners of the
+  // viewport, tiny and large, fast.
+  const float tileU = 16.0f / kViewport[2], tileV = 16.0f / kViewport[3];
+  const vex::Material& mat = vex::MaterialFor(material, in.defaultMaterial);
+  Piece placed[16];
+  for (int k = 0; k < 16; ++k) {
+    Piece& p = placed[k];
+    p = debristest::LivePiece(0.06f + 0.06f * k, 0.5f, mat);
+    p.sd = 1.3f * static_cast<float>(k);
+    p.ang = 0.4f * static_cast<float>(k);
+    p.tilt = 0.3f * static_cast<float>(k);
+    p.life = 0.3f + 0.04f * static_cast<float>(k);
+  }
+  for (int k = 0; k < 5; ++k) {  // on and just above the floor
+    placed[k].posY = 0.035f + 0.03f * static_cast<float>(k);
+    placed[k].velX = 0.3f * static_cast<float>(k - 2);
+  }
+  placed[5].z = -0.3f;
+  placed[6].z = -0.051f;
+  placed[7].z = -0.049f;
+  placed[8].z = 0.8f;
+  for (int k = 9; k < 13; ++k) {  // centres on tile corners
+    placed[k].posX = tileU * static_cast<float>(2 + 3 * (k - 9));
+    placed[k].posY = tileV * static_cast<float>(1 + 2 * (k - 9));
+  }
+  placed[13].size = 0.002f;
+  placed[14].size = 0.12f;
+  placed[15].velX = 2.5f;
+  placed[15].velY = 1.0f;
+  for (int k = 0; k < 16; ++k) {
+    Write(a, 80 + k, placed[k]);
+    Write(b, 80 + k, placed[k]);
+  }
+
+  int alive = 0;
+  for (; frame < 8; ++frame) {
+    SCOPED_TRACE(frame);
+    Frame(a, in, hostA, frame);
+    Frame(b, in, hostB, frame);
+    // Both steps simulate alike; only the composite differs.
+    const std::vector<float> s = AllState(a);
+    EXPECT_EQ(s, AllState(b));
+    alive = 0;
+    for (int i = 0; i < 96; ++i) alive += s[96 * 4 + 4 * i] > 0.0f;
+
+    const std::vector<float> pa = hostA.ReadFloat(), pb = hostB.ReadFloat();
+    for (size_t k = 0; k < pa.size(); ++k) {
+      const double d = std::abs(pa[k] - pb[k]);
+      diff->max = std::max(diff->max, d);
+      diff->sum += d;
+      ++diff->count;
+      if (d > 1.0 / 255) {
+        ADD_FAILURE() << "pixel " << (k / 4) % kHostW << "," << (k / 4) / kHostW << " channel " << k % 4 << ": "
+                      << pa[k] << " against " << pb[k];
+        break;
+      }
+    }
+  }
+  hostA.Release();
+  hostB.Release();
+  return alive;
+}
+
 TEST_F(DebrisCullStepTest, CulledFramesOfMovingDebrisMatchTheCompositeThatVisitsEveryPiece) {
   vextest::FrameworkTestEnv env;
-  env.texts["debrisComposite"] = UnculledComposite();
-  // A render smaller than the host's viewport, which sits off the origin and is no
-  // multiple of the tile size.
-  const int renderW = 96, renderH = 60;
-  const int hostW = 140, hostH = 96;
-  const GLint vp[4] = {9, 5, 123, 83};
-  vextest::Target culledHost, unculledHost;
-  ASSERT_TRUE(culledHost.Create(hostW, hostH, GL_RGBA32F));
-  ASSERT_TRUE(unculledHost.Create(hostW, hostH, GL_RGBA32F));
-
-  const struct {
-    const char* name;
-    int material;
-  } rows[] = {{"Fragment", 2}, {"Solid", 3}, {"Leaf Paper", 4}, {"Water", 5},      {"Viscous", 6},
-              {"Gas Fire", 7}, {"Light", 8}, {"Sparks", 9},     {"Sand Dust", 10}, {"Digital", 11}};
-  double maxDiff = 0.0, sumDiff = 0.0;
-  size_t count = 0;
-  for (const auto& row : rows) {
+  env.texts["debrisComposite"] = FixtureText("debrisCompositeUnculled.glsl");
+  FrameDiff diff;
+  for (const auto& row : kMaterialRows) {
     SCOPED_TRACE(row.name);
     vex::DebrisStep culled, unculled(env.ProgramTexts());
     unculled.SetCulling(vex::TiledComposite::Culling::kNone);
-    const vex::DebrisInputs in = Inputs(row.material, renderW, renderH, vp);
-    int frame = 0;
-    // Births fill the pool and give the pieces their pictures.
-    for (; frame < 4; ++frame) {
-      Frame(culled, in, culledHost, frame);
-      Frame(unculled, in, unculledHost, frame);
-    }
-    // Pieces placed where culling is delicate: on the floor (the contact shadow),
-    // just in front of and just behind the look's plane, on tile corners of the
-    // viewport, tiny and large, fast.
-    const float tileU = 16.0f / vp[2], tileV = 16.0f / vp[3];
-    const vex::Material& mat = vex::MaterialFor(row.material, in.defaultMaterial);
-    Piece placed[16];
-    for (int k = 0; k < 16; ++k) {
-      Piece& p = placed[k];
-      p = debristest::LivePiece(0.06f + 0.06f * k, 0.5f, mat);
-      p.sd = 1.3f * static_cast<float>(k);
-      p.ang = 0.4f * static_cast<float>(k);
-      p.tilt = 0.3f * static_cast<float>(k);
-      p.life = 0.3f + 0.04f * static_cast<float>(k);
-    }
-    for (int k = 0; k < 5; ++k) {  // on and just above the floor
-      placed[k].posY = 0.035f + 0.03f * static_cast<float>(k);
-      placed[k].velX = 0.3f * static_cast<float>(k - 2);
-    }
-    placed[5].z = -0.3f;
-    placed[6].z = -0.051f;
-    placed[7].z = -0.049f;
-    placed[8].z = 0.8f;
-    for (int k = 9; k < 13; ++k) {  // centres on tile corners
-      placed[k].posX = tileU * static_cast<float>(2 + 3 * (k - 9));
-      placed[k].posY = tileV * static_cast<float>(1 + 2 * (k - 9));
-    }
-    placed[13].size = 0.002f;
-    placed[14].size = 0.12f;
-    placed[15].velX = 2.5f;
-    placed[15].velY = 1.0f;
-    for (int k = 0; k < 16; ++k) {
-      Write(culled, 80 + k, placed[k]);
-      Write(unculled, 80 + k, placed[k]);
-    }
-
-    int alive = 0;
-    for (; frame < 8; ++frame) {
-      SCOPED_TRACE(frame);
-      Frame(culled, in, culledHost, frame);
-      Frame(unculled, in, unculledHost, frame);
-      // Both steps simulate alike; only the composite differs.
-      const std::vector<float> s = AllState(culled);
-      ASSERT_EQ(s, AllState(unculled));
-      alive = 0;
-      for (int i = 0; i < 96; ++i) alive += s[96 * 4 + 4 * i] > 0.0f;
-
-      const std::vector<float> a = culledHost.ReadFloat(), b = unculledHost.ReadFloat();
-      for (size_t k = 0; k < a.size(); ++k) {
-        const double d = std::abs(a[k] - b[k]);
-        maxDiff = std::max(maxDiff, d);
-        sumDiff += d;
-        ++count;
-        ASSERT_LE(d, 1.0 / 255) << "pixel " << (k / 4) % hostW << "," << (k / 4) / hostW << " channel " << k % 4;
-      }
-    }
+    const int alive = CompareMovingDebris(culled, unculled, row.material, &diff);
     EXPECT_GT(alive, 30);
 
     // The sets really cull: some tile leaves out a live piece.
     const vex::TileSets& tiles = culled.Tiles();
     ASSERT_TRUE(tiles.Exists());
-    EXPECT_EQ(tiles.Columns(), (vp[2] + 15) / 16);
-    EXPECT_EQ(tiles.Rows(), (vp[3] + 15) / 16);
+    EXPECT_EQ(tiles.Columns(), (kViewport[2] + 15) / 16);
+    EXPECT_EQ(tiles.Rows(), (kViewport[3] + 15) / 16);
     const std::vector<uint32_t> words = debristest::ReadTileSets(tiles);
     int fewest = 96;
     for (size_t t = 0; t < words.size(); t += 4) {
@@ -479,10 +506,24 @@ TEST_F(DebrisCullStepTest, CulledFramesOfMovingDebrisMatchTheCompositeThatVisits
     culled.Release();
     unculled.Release();
   }
-  std::printf("[ culled vs unculled, moving debris ] max %.3g mean %.3g (1/255 = %.3g)\n", maxDiff,
-              sumDiff / static_cast<double>(count), 1.0 / 255);
-  culledHost.Release();
-  unculledHost.Release();
+  diff.Print("culled vs unculled, moving debris");
+}
+
+// The per-piece values worked out once a frame give the pictures of the composite
+// that worked them out at every pixel (kept as a fixture), tile by tile as the
+// frame draws them.
+TEST_F(DebrisCullStepTest, PerPieceValuesOnceAFrameDrawWhatTheirPerPixelWorkingDrew) {
+  vextest::FrameworkTestEnv env;
+  env.texts["debrisComposite"] = FixtureText("debrisCompositePerPixel.glsl");
+  FrameDiff diff;
+  for (const auto& row : kMaterialRows) {
+    SCOPED_TRACE(row.name);
+    vex::DebrisStep now, perPixel(env.ProgramTexts());
+    EXPECT_GT(CompareMovingDebris(now, perPixel, row.material, &diff), 30);
+    now.Release();
+    perPixel.Release();
+  }
+  diff.Print("per-piece pass vs per pixel, moving debris");
 }
 
 // The tile sets follow the frame viewport, whatever its shape, and the frame still

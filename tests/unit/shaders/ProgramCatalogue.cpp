@@ -7,14 +7,15 @@
 #include "debris/debrisAtlas.glsl.h"
 #include "debris/debrisComposite.glsl.h"
 #include "debris/debrisCompositeBare.glsl.h"
+#include "debris/debrisPoses.glsl.h"
 #include "debris/debrisTileQuad.glsl.h"
 #include "debris/debrisTiles.glsl.h"
 #include "debris/debrisUpdate.glsl.h"
 #include "effects/DUDI_Lumenshade.h"
+#include "framework/FXPipelineState.h"
 #include "framework/shaders/blur.glsl.h"
 #include "framework/shaders/copy.glsl.h"
 #include "framework/shaders/fieldStabilize.glsl.h"
-#include "framework/FXPipelineState.h"
 #include "framework/shaders/flowInputs.glsl.h"
 #include "framework/shaders/inertiaLowPass.glsl.h"
 #include "framework/shaders/inertiaReach.glsl.h"
@@ -50,6 +51,7 @@ const FileProgram kFullScreenPasses[] = {
     {"debris/debrisUpdate.glsl", vex::glsl::debrisUpdate},
     {"debris/debrisAtlas.glsl", vex::glsl::debrisAtlas},
     {"debris/debrisTiles.glsl", vex::glsl::debrisTiles},
+    {"debris/debrisPoses.glsl", vex::glsl::debrisPoses},
 };
 
 // "framework/shaders/blur.glsl" -> "blur"
