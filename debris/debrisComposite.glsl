@@ -46,11 +46,20 @@ vec4 poseRow(int i, int row) { return texelFetch(poseTex, ivec2(i, row), 0); }
 
 float satan(float y, float x) { return abs(x) + abs(y) < 1e-20 ? 0.0 : atan(y, x); }
 
-// Light from the surroundings, the same for every piece at this pixel.
-vec3 surroundingLight(float asp) {
+// Light from the surroundings and from the floor below, the same for every piece at
+// this pixel.
+struct Surroundings {
+  vec3 env;
+  vec3 floorLight;  // what the floor bounces onto a piece right on it
+};
+
+Surroundings surroundings(float asp) {
+  Surroundings s;
   vec4 envS = texture(fxTex, uv + vec2(0.05 / asp, 0.0)) + texture(fxTex, uv - vec2(0.05 / asp, 0.0)) +
               texture(fxTex, uv + vec2(0.0, 0.05)) + texture(fxTex, uv - vec2(0.0, 0.05));
-  return unpm(envS / 4.0, vec3(0.0)) * min(envS.a / 4.0 + 0.15, 1.0);
+  s.env = unpm(envS / 4.0, vec3(0.0)) * min(envS.a / 4.0 + 0.15, 1.0);
+  s.floorLight = unpm(textureLod(fxTex, vec2(uv.x, 0.04), 0.0), s.env) * 0.25;
+  return s;
 }
 
 // Where the pixel lies in a piece's own frame at this moment.
@@ -245,13 +254,13 @@ bool pieceShape(PiecePose p, int i, vec3 env, out PieceLook k) {
 }
 
 // Lighting of solid pieces: key light, light from the surroundings and the floor.
-vec4 litSolid(PieceLook k, PiecePose p, vec3 env) {
+vec4 litSolid(PieceLook k, PiecePose p, Surroundings s) {
   bool shiny = mShape == 1 || mShape == 3 || mShape == 8;
   vec4 light = poseRow(p.i, kRowLight);
   vec3 alb = unpm(k.c, vec3(0.5));
   float nearFloor = light.w;
-  vec3 floorBounce = unpm(textureLod(fxTex, vec2(uv.x, 0.04), 0.0), env) * 0.25 * nearFloor;
-  vec3 colour = alb * light.x * light.y + 0.45 * env * alb + floorBounce * alb;
+  vec3 floorBounce = s.floorLight * nearFloor;
+  vec3 colour = alb * light.x * light.y + 0.45 * s.env * alb + floorBounce * alb;
   colour = mix(colour, 0.55 * colour, k.thick);  // the side face is in shade
   if (shiny) colour += light.z;
   return vec4(min(colour, vec3(1.0)) * k.c.a, k.c.a);
@@ -259,7 +268,8 @@ vec4 litSolid(PieceLook k, PiecePose p, vec3 env) {
 
 // The coverage over the piece's life: gas keeps its mass as it grows, lights get a
 // halo, in the last half of its life a piece softens into a fading blob, out of
-// the body's plane it blurs, and a frame's travel spreads it thinner.
+// the body's plane it blurs, and a frame's travel spreads it thinner (the last two
+// in the tone row's coverage factor).
 float lifeCoverage(float m, PiecePose p, vec4 tone) {
   if (mShape == 4) {
     m /= p.area;  // the same mass over a growing area
@@ -312,7 +322,7 @@ void main() {
   vec2 P = vec2(uv.x * asp, uv.y);
   Layers layers = Layers(vec4(0.0), vec4(0.0), vec3(0.0), vec3(0.0));
   float shadow = 0.0;
-  vec3 env = surroundingLight(asp);
+  Surroundings around = surroundings(asp);
 
   // The listed pieces, lowest index first. The test comes after the body (the set
   // is never empty here): a loop that tests first costs one more masked pass of
@@ -340,10 +350,10 @@ void main() {
     vec4 tone = poseRow(i, kRowTone);
     PiecePose pose = piecePose(P, dp0, i, frame, tone);
     PieceLook look;
-    if (!pieceShape(pose, i, env, look)) continue;
+    if (!pieceShape(pose, i, around.env, look)) continue;
 
     vec4 c = look.c;
-    if (look.emissive < 0.5 && mShape != 3) c = litSolid(look, pose, env);  // droplets light themselves
+    if (look.emissive < 0.5 && mShape != 3) c = litSolid(look, pose, around);  // droplets light themselves
     c.rgb *= tone.x;  // brighter or darker by its seed, dimmer behind the body's plane
 
     float z = tone.y;
