@@ -40,8 +40,8 @@ void RunMaskField(const FieldPlan& p, const MaskFieldIO& io, const ffglkit::Full
   DrawPass(io.extract, Into(io.work, {{"inputTexture", io.source}}).Uniforms(p.mask), quad);
   DrawPass(io.blur, Into(io.blurred, {{"src", io.work.Texture()}}).Uniforms(p.blur[0]), quad);
   DrawPass(io.blur, Into(io.work, {{"src", io.blurred.Texture()}}).Uniforms(p.blur[1]), quad);
-  DrawIntoPair(io.smooth, io.field, p.smooth, {{"curTex", io.work.Texture()}, {"prevTex", io.field.Current().Texture()}},
-               quad);
+  DrawIntoPair(io.smooth, io.field, p.smooth,
+               {{"curTex", io.work.Texture()}, {"prevTex", io.field.Current().Texture()}}, quad);
 }
 
 void RunMotionField(const MotionPlan& p, const MotionFieldIO& io, const ffglkit::FullScreenQuad& quad) {

@@ -5,7 +5,6 @@
 #include "framework/shaders/copy.glsl.h"
 #include "framework/shaders/fieldStabilize.glsl.h"
 #include "framework/shaders/flowInputs.glsl.h"
-#include "gl/fullscreen.glsl.h"
 #include "framework/shaders/inertiaLowPass.glsl.h"
 #include "framework/shaders/inertiaReach.glsl.h"
 #include "framework/shaders/inputStabilize.glsl.h"
@@ -13,6 +12,7 @@
 #include "framework/shaders/motion.glsl.h"
 #include "framework/shaders/motionHistory.glsl.h"
 #include "framework/shaders/physics.glsl.h"
+#include "gl/fullscreen.glsl.h"
 
 namespace vex {
 
@@ -127,7 +127,8 @@ ResourceState FXPipelineState::PrepareStabilisedPair(const FrameShape& shape) {
 ResourceState FXPipelineState::PrepareHistory(const FrameShape& shape, ResourceState stabilisation) {
   const ResourceState leftOver = history.Exists() ? ResourceState::kKept : ResourceState::kAbsent;
   if (!shape.historyWanted || !Usable(stabilisation)) return leftOver;
-  if (!historyProgram.Ensure("history", glsl::fullscreen, Text("history", glsl::motionHistory), interfaces::History())) {
+  if (!historyProgram.Ensure("history", glsl::fullscreen, Text("history", glsl::motionHistory),
+                             interfaces::History())) {
     return ResourceState::kFailed;
   }
   if (history.Exists()) return ResourceState::kKept;

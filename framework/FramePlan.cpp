@@ -147,7 +147,8 @@ void PlanPhysics(const FrameRequest& request, const FrameResources& resources, F
   u.inertia = request.values.inertia;
   p.lowPass = plan.shape.largeRender && u.inertia > 0.0f && Usable(resources.inertia);
   if (p.lowPass) {
-    p.inertiaLowPass.aspectYX = static_cast<float>(request.frameViewport[3]) / static_cast<float>(std::max(1, request.frameViewport[2]));
+    p.inertiaLowPass.aspectYX =
+        static_cast<float>(request.frameViewport[3]) / static_cast<float>(std::max(1, request.frameViewport[2]));
   }
 }
 

@@ -55,9 +55,9 @@ struct MaskUniforms {
   // The picture's texel centres in the frame's source (the input, or its stabilised
   // copy), for every pass that reads the source.
   alignas(16) float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-  alignas(8) float maxUV[2] = {1.0f, 1.0f};  // visible part of the source texture
+  alignas(8) float maxUV[2] = {1.0f, 1.0f};      // visible part of the source texture
   alignas(8) float gridTexel[2] = {0.0f, 0.0f};  // one texel of the analysis targets, in uv
-  float maskMode = 0.0f;                          // 0 alpha, 1 luma key, 2 everything
+  float maskMode = 0.0f;                         // 0 alpha, 1 luma key, 2 everything
   float lumaKey = 0.0f;
   static constexpr auto Fields() {
     return std::array{UniformField{"inputRect", offsetof(MaskUniforms, inputRect)},

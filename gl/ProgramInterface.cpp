@@ -118,7 +118,8 @@ bool CheckNothingUnlisted(GLuint program, GLuint blockIndex, const ProgramInterf
       if (static_cast<GLuint>(block) != blockIndex) {
         return fail("uniform " + Quoted(name) + " is in a block the plugin does not fill");
       }
-      if (!Listed(in, name)) return fail("uniform " + Quoted(name) + " of block " + Quoted(in.block) + " is not written by the plugin");
+      if (!Listed(in, name))
+        return fail("uniform " + Quoted(name) + " of block " + Quoted(in.block) + " is not written by the plugin");
       continue;
     }
     if (!IsSampler(type)) return fail("uniform " + Quoted(name) + " is outside the block " + Quoted(in.block));

@@ -230,9 +230,10 @@ TEST_F(ProgramInterfaceGL, EachDrawReadsTheValuesItsPassUploadedAndTheTexturesOn
   {
     ffglkit::HostGLState host;
     // The bindings list the samplers in another order than their units: the units are the program's.
-    ffglkit::DrawPass(program_, ffglkit::PassBindings::Into(first.fbo, 4, 4, {{"mask", green}, {"picture", red}}).Uniforms(a),
-                      quad_);
-    ffglkit::DrawPass(program_, ffglkit::PassBindings::Into(second.fbo, 4, 4, {{"picture", red}, {"mask", green}}).Uniforms(b),
+    ffglkit::DrawPass(
+        program_, ffglkit::PassBindings::Into(first.fbo, 4, 4, {{"mask", green}, {"picture", red}}).Uniforms(a), quad_);
+    ffglkit::DrawPass(program_,
+                      ffglkit::PassBindings::Into(second.fbo, 4, 4, {{"picture", red}, {"mask", green}}).Uniforms(b),
                       quad_);
   }
   EXPECT_EQ(Pixel(first), (std::array<int, 4>{200, 100, 128, 0}));
@@ -252,7 +253,8 @@ TEST_F(ProgramInterfaceGL, APassThatBindsAnUnlistedSamplerOrNoBlockIsNotDrawnAnd
     std::string named;
   };
   const Case cases[] = {
-      {"an unlisted sampler", ffglkit::PassBindings::Into(target.fbo, 4, 4, {{"prevTex", red}}).Uniforms(ProbeUniforms{}),
+      {"an unlisted sampler",
+       ffglkit::PassBindings::Into(target.fbo, 4, 4, {{"prevTex", red}}).Uniforms(ProbeUniforms{}),
        "sampler \"prevTex\""},
       {"no block values", ffglkit::PassBindings::Into(target.fbo, 4, 4, {{"picture", red}}), "block \"ProbeUniforms\""},
       {"another block", ffglkit::PassBindings::Into(target.fbo, 4, 4, {{"picture", red}}).Uniforms(other),
@@ -285,8 +287,10 @@ TEST_F(ProgramInterfaceGL, TheHostsUniformBufferBindingsComeBack) {
   {
     ffglkit::HostGLState host;
     ASSERT_TRUE(program_.Compile("probe", kVertex, kProbe, Probe()));
-    ffglkit::DrawPass(program_, ffglkit::PassBindings::Into(target.fbo, 4, 4, {{"picture", 0u}, {"mask", 0u}}).Uniforms(ProbeUniforms{}),
-                      quad_);
+    ffglkit::DrawPass(
+        program_,
+        ffglkit::PassBindings::Into(target.fbo, 4, 4, {{"picture", 0u}, {"mask", 0u}}).Uniforms(ProbeUniforms{}),
+        quad_);
   }
   GLint generic = 0, indexed = 0;
   GLint64 start = 0, size = 0;

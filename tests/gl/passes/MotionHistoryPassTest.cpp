@@ -188,7 +188,10 @@ TEST_F(MotionHistoryTest, FetchedTapsMatchTheFilteredReferenceOverMovingFrames) 
     for (int k = 0; k < 2; ++k) {
       Target& t = NewTarget(w, h, GL_RGBA8);
       Run(programs[k], t, {{"curTex", cur}, {"prevTex", prev}, {"histTex", history[k]}},
-          {{"texel", {1.0f / w, 1.0f / h}}, {"threshold", {0.05f}}, {"decay", {0.92f}}, {"warm", {frame > 1 ? 1.0f : 0.0f}}});
+          {{"texel", {1.0f / w, 1.0f / h}},
+           {"threshold", {0.05f}},
+           {"decay", {0.92f}},
+           {"warm", {frame > 1 ? 1.0f : 0.0f}}});
       out[k] = t.ReadRGBA8();
       history[k] = t.texture;
     }

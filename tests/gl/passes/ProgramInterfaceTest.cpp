@@ -7,8 +7,6 @@
 
 #include "framework/FXPipelineState.h"
 #include "framework/PassInterfaces.h"
-#include "gl/ProgramInterface.h"
-
 #include "framework/shaders/blur.glsl.h"
 #include "framework/shaders/copy.glsl.h"
 #include "framework/shaders/fieldStabilize.glsl.h"
@@ -20,6 +18,7 @@
 #include "framework/shaders/motion.glsl.h"
 #include "framework/shaders/motionHistory.glsl.h"
 #include "framework/shaders/physics.glsl.h"
+#include "gl/ProgramInterface.h"
 #include "tests/gl/passes/PassHarness.h"
 
 namespace vextest {
@@ -58,24 +57,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProgramCase{"maskField",
                     vex::glsl::maskField,
-                    {"inputTexture", "maxUV", "inputRect", "gridTexel", "maskMode", "lumaKey"}, vex::interfaces::Mask},
+                    {"inputTexture", "maxUV", "inputRect", "gridTexel", "maskMode", "lumaKey"},
+                    vex::interfaces::Mask},
         ProgramCase{"blur", vex::glsl::blur, {"src", "dir", "passIndex"}, vex::interfaces::Blur},
         ProgramCase{"inputStabilize",
                     vex::glsl::inputStabilize,
-                    {"inputTexture", "prevTex", "inputRect", "amin", "warm", "inputOnGrid"}, vex::interfaces::InputStabilise},
-        ProgramCase{"fieldStabilize", vex::glsl::fieldStabilize, {"curTex", "prevTex", "amin", "warm"}, vex::interfaces::FieldSmooth},
-        ProgramCase{"motion",
-                    vex::glsl::motion,
-                    {"inputTexture", "prevTex", "maxUV", "inputRect", "fieldTexel", "gridTexel", "sens", "decay", "warm"}, vex::interfaces::Motion},
+                    {"inputTexture", "prevTex", "inputRect", "amin", "warm", "inputOnGrid"},
+                    vex::interfaces::InputStabilise},
+        ProgramCase{"fieldStabilize",
+                    vex::glsl::fieldStabilize,
+                    {"curTex", "prevTex", "amin", "warm"},
+                    vex::interfaces::FieldSmooth},
+        ProgramCase{
+            "motion",
+            vex::glsl::motion,
+            {"inputTexture", "prevTex", "maxUV", "inputRect", "fieldTexel", "gridTexel", "sens", "decay", "warm"},
+            vex::interfaces::Motion},
         ProgramCase{"motionHistory",
                     vex::glsl::motionHistory,
-                    {"curTex", "prevTex", "histTex", "texel", "threshold", "decay", "warm"}, vex::interfaces::History},
-        ProgramCase{"flowInputs", vex::glsl::flowInputs, {"fieldTex", "physVTex", "margin"}, vex::interfaces::FlowInputs},
-        ProgramCase{"physics",
-                    vex::glsl::physics,
-                    {"fieldTex", "physTex", "physVTex", "flowTex", "fieldTexel", "gridTexel", "stepTime", "warm", "inertia"}, vex::interfaces::Physics},
-        ProgramCase{"inertiaLowPass", vex::glsl::inertiaLowPass, {"physTex", "aspectYX"}, vex::interfaces::InertiaLowPass},
-        ProgramCase{"inertiaReach", vex::glsl::inertiaReach, {"src", "passIndex", "radius"}, vex::interfaces::InertiaReach},
+                    {"curTex", "prevTex", "histTex", "texel", "threshold", "decay", "warm"},
+                    vex::interfaces::History},
+        ProgramCase{
+            "flowInputs", vex::glsl::flowInputs, {"fieldTex", "physVTex", "margin"}, vex::interfaces::FlowInputs},
+        ProgramCase{
+            "physics",
+            vex::glsl::physics,
+            {"fieldTex", "physTex", "physVTex", "flowTex", "fieldTexel", "gridTexel", "stepTime", "warm", "inertia"},
+            vex::interfaces::Physics},
+        ProgramCase{
+            "inertiaLowPass", vex::glsl::inertiaLowPass, {"physTex", "aspectYX"}, vex::interfaces::InertiaLowPass},
+        ProgramCase{
+            "inertiaReach", vex::glsl::inertiaReach, {"src", "passIndex", "radius"}, vex::interfaces::InertiaReach},
         ProgramCase{"copy", vex::glsl::copy, {"src"}, vex::interfaces::Copy}),
     [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
 

@@ -238,7 +238,8 @@ TEST(FramePlanTest, ANewFieldSetRestartsTheStepTimeAndTheBeatClockCountsBars) {
   request.clock.SetHostTime(1.06);
   request.clock.SetBeat(120.0f, 0.1f);  // wrapped into the next bar
   const FramePlan next = vex::PlanFrame(request, AllReady());
-  EXPECT_NEAR(next.stabilise.uniforms.amin, 1.0f - vex::PerSixtieth(0.9f * 0.8f, steady.physics.uniforms.stepTime), 1e-6f);
+  EXPECT_NEAR(next.stabilise.uniforms.amin, 1.0f - vex::PerSixtieth(0.9f * 0.8f, steady.physics.uniforms.stepTime),
+              1e-6f);
   EXPECT_NEAR(next.physics.uniforms.stepTime, 0.01f, 1e-6f);
   EXPECT_NEAR(next.main.beatClock, 1.1f, 1e-6f);
 }
