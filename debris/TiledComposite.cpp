@@ -59,6 +59,9 @@ bool TiledComposite::ListPieces(const CompositeInputs& in, const ffglkit::FullSc
   p.Set("mStretch", in.mat->mStretch);
   p.Set("mExpand", in.mat->mExpand);
   p.Set("mFlutA", in.mat->mFlutA);
+  p.Set("mFlutW", in.mat->mFlutW);
+  p.Set("mQuant", in.mat->mQuant);
+  p.Set("mShape", static_cast<int>(in.mat->mShape));
   p.Set("tileUV", tiles_.TileU(), tiles_.TileV());
   ffglkit::DrawPass(
       p,

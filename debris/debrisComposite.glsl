@@ -380,7 +380,9 @@ void main() {
     vec2 pos = S0.xy;
     float z = S3.x;
 
-    PieceReach reach = pieceReach(S0, S2, z, asp);
+    // Life before the reach: a gas cloud's reach follows its current size.
+    vec4 S1 = texelFetch(s1Tex, texel, 0);
+    PieceReach reach = pieceReach(S0, S2, z, S1.x, asp);
     vec2 cp = reach.cp;
     float sz0 = reach.sz0;
     float ext = reach.ext;
@@ -389,14 +391,13 @@ void main() {
     // Soft contact shadow on the floor strip, for pieces near the bottom.
     float hgt = pos.y - kFloorLine;
     if (hgt < kShadowHeight && uv.y < kShadowStrip) {
-      if (texelFetch(s1Tex, texel, 0).x >= kShadowLife) {
+      if (S1.x >= kShadowLife) {
         vec2 sp = vec2(P.x - cp.x, 5.0 * (P.y - kFloorLine));
         shadow = max(shadow, exp(-dot(sp, sp) / max(2.0 * sz0 * sz0, 1e-6)) * exp(-12.0 * max(hgt, 0.0)) * 0.5);
       }
     }
 
     if (dot(dp0, dp0) > ext * ext) continue;
-    vec4 S1 = texelFetch(s1Tex, texel, 0);
     float life = S1.x;
     if (life <= 0.0) continue;
 

@@ -20,6 +20,9 @@ uniform float lastDt;
 uniform float mStretch;
 uniform float mExpand;
 uniform float mFlutA;
+uniform float mFlutW;
+uniform float mQuant;
+uniform int mShape;
 
 #include "debris/pieces/pieceReach.glsl"
 #include "debris/pieces/finiteBits.glsl"
@@ -53,7 +56,7 @@ void main() {
     vec4 S2 = texelFetch(s2Tex, texel, 0);
     float z = texelFetch(s3Tex, texel, 0).x;
     float life = texelFetch(s1Tex, texel, 0).x;
-    PieceReach r = pieceReach(S0, S2, z, asp);
+    PieceReach r = pieceReach(S0, S2, z, life, asp);
 
     // The composite skips a piece when its distance exceeds the reach or its life is
     // over; a piece whose values are not numbers is listed, so the composite, not

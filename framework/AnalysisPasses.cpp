@@ -29,6 +29,7 @@ void RunStabilisation(const StabilisePlan& p, const StabiliseIO& io, const ffglk
   io.program.Set("amin", p.amin);
   io.program.Set("warm", p.warm);
   io.program.Set("inputRect", p.inputRect[0], p.inputRect[1], p.inputRect[2], p.inputRect[3]);
+  io.program.Set("inputOnGrid", p.inputOnGrid ? 1.0f : 0.0f);
   DrawIntoPair(io.program, io.stabilised, {{"inputTexture", io.input}, {"prevTex", io.stabilised.Current().Texture()}},
                quad);
 }
@@ -45,15 +46,15 @@ void RunMotionHistory(const HistoryPlan& p, const HistoryIO& io, const ffglkit::
 void RunMaskField(const FieldPlan& p, const MaskFieldIO& io, const ffglkit::FullScreenQuad& quad) {
   io.extract.Set("maxUV", p.maxUV[0], p.maxUV[1]);
   io.extract.Set("inputRect", p.inputRect[0], p.inputRect[1], p.inputRect[2], p.inputRect[3]);
-  io.extract.Set("fieldTexel", kFieldTexelX, p.texelY);
+  io.extract.Set("gridTexel", p.gridTexel[0], p.gridTexel[1]);
   io.extract.Set("maskMode", p.maskMode);
   io.extract.Set("lumaKey", p.lumaKey);
   DrawPass(io.extract, Into(io.work, {{"inputTexture", io.source}}), quad);
 
-  io.blur.Set("dir", kFieldTexelX, 0.0f);
+  io.blur.Set("dir", p.texel[0], 0.0f);
   io.blur.Set("passIndex", 0.0f);
   DrawPass(io.blur, Into(io.blurred, {{"src", io.work.Texture()}}), quad);
-  io.blur.Set("dir", 0.0f, p.texelY);
+  io.blur.Set("dir", 0.0f, p.texel[1]);
   io.blur.Set("passIndex", 1.0f);
   DrawPass(io.blur, Into(io.work, {{"src", io.blurred.Texture()}}), quad);
 
@@ -65,7 +66,8 @@ void RunMaskField(const FieldPlan& p, const MaskFieldIO& io, const ffglkit::Full
 void RunMotionField(const MotionPlan& p, const MotionFieldIO& io, const ffglkit::FullScreenQuad& quad) {
   io.program.Set("maxUV", p.maxUV[0], p.maxUV[1]);
   io.program.Set("inputRect", p.inputRect[0], p.inputRect[1], p.inputRect[2], p.inputRect[3]);
-  io.program.Set("fieldTexel", kFieldTexelX, p.texelY);
+  io.program.Set("fieldTexel", p.texel[0], p.texel[1]);
+  io.program.Set("gridTexel", p.gridTexel[0], p.gridTexel[1]);
   io.program.Set("sens", p.sens);
   io.program.Set("decay", p.decay);
   io.program.Set("warm", p.warm);
@@ -79,7 +81,8 @@ void RunPhysics(const PhysicsPlan& p, const PhysicsIO& io, const ffglkit::FullSc
   io.flowProgram.Set("margin", static_cast<float>(kFlowMargin));
   DrawPass(io.flowProgram, Into(io.flowInputs, {{"fieldTex", io.field}, {"physVTex", spring}}), quad);
 
-  io.program.Set("fieldTexel", kFieldTexelX, p.texelY);
+  io.program.Set("fieldTexel", p.texel[0], p.texel[1]);
+  io.program.Set("gridTexel", p.gridTexel[0], p.gridTexel[1]);
   io.program.Set("dt", p.stepTime);
   io.program.Set("warm", p.warm);
   io.program.Set("inertia", p.inertia);
@@ -97,6 +100,14 @@ void RunPhysics(const PhysicsPlan& p, const PhysicsIO& io, const ffglkit::FullSc
 void RunInertiaLowPass(const PhysicsPlan& p, const InertiaIO& io, const ffglkit::FullScreenQuad& quad) {
   io.program.Set("aspYX", p.aspectYX);
   DrawPass(io.program, Into(io.inertia, {{"physTex", io.physics}}), quad);
+}
+
+void RunInertiaReach(const InertiaReachPlan& p, const InertiaReachIO& io, const ffglkit::FullScreenQuad& quad) {
+  io.program.Set("radius", p.radius[0], p.radius[1]);
+  io.program.Set("passIndex", 0.0f);
+  DrawPass(io.program, Into(io.rows, {{"src", io.physics}}), quad);
+  io.program.Set("passIndex", 1.0f);
+  DrawPass(io.program, Into(io.reach, {{"src", io.rows.Texture()}}), quad);
 }
 
 }  // namespace vex

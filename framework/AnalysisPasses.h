@@ -33,7 +33,9 @@ struct HistoryIO {
 void RunMotionHistory(const HistoryPlan& plan, const HistoryIO& io, const ffglkit::FullScreenQuad& quad);
 
 // Extraction into the work target, a separable blur through the blur target and
-// back, then the temporal smoothing into the mask field's other copy.
+// back, then the temporal smoothing into the mask field's other copy. The blur's
+// radii are the look's: on the grid (FieldPlan::onGrid) its taps fall on texel
+// centres and are fetched, else `blur` is the variant that filters them.
 struct MaskFieldIO {
   ffglkit::Shader& extract;
   ffglkit::Shader& blur;
@@ -54,7 +56,8 @@ void RunMotionField(const MotionPlan& plan, const MotionFieldIO& io, const ffglk
 
 // The flow inputs of this frame, then body velocity and spring in one draw into
 // the other copies of both pairs (through the framebuffer for the current index),
-// which then flip together.
+// which then flip together. As the blur, `program` is the off-grid variant where
+// the window's taps fall between the flow inputs' texels.
 struct PhysicsIO {
   ffglkit::Shader& flowProgram;
   ffglkit::Shader& program;
@@ -73,5 +76,15 @@ struct InertiaIO {
   RenderTarget& inertia;
 };
 void RunInertiaLowPass(const PhysicsPlan& plan, const InertiaIO& io, const ffglkit::FullScreenQuad& quad);
+
+// Smaller renders: where the inertia disc can read a displacement that shows, the
+// largest one within its reach of each cell, along x into `rows` and then along y.
+struct InertiaReachIO {
+  ffglkit::Shader& program;
+  GLuint physics;
+  RenderTarget& rows;
+  RenderTarget& reach;
+};
+void RunInertiaReach(const InertiaReachPlan& plan, const InertiaReachIO& io, const ffglkit::FullScreenQuad& quad);
 
 }  // namespace vex

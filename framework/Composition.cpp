@@ -58,6 +58,8 @@ std::string FrameworkHeader(const CompositionSettings& settings) {
   header += "uniform sampler2D revealField;\n";
   header += "uniform sampler2D inertiaField;\n";
   header += "uniform float fxInertiaPre;\n";
+  header += "uniform sampler2D inertiaReach;\n";
+  header += "uniform float fxInertiaReach;\n";
   return header;
 }
 

@@ -36,9 +36,12 @@ ffgl::FFResult FXBase::Render(ffgl::ProcessOpenGLStruct* gl) {
   FrameResources resources;
   if (!PrepareFieldSet(shape, resources)) return ffgl::FF_FAIL;
   frameTimer_.FrameStart();
-  passTimer_.BeginFrame();
   state_.PrepareStabilisation(shape, resources);
   PrepareRoute(shape, resources);
+  // The pass timer's frame is its passes: targets made just now (a first frame, a
+  // new size) clear and allocate outside every span, and counted in the frame they
+  // would make a small frame's spans fall short of it.
+  passTimer_.BeginFrame();
 
   const FramePlan& plan = state_.last = PlanFrame(request, resources);
   clock_ = plan.clock;
@@ -80,12 +83,13 @@ FrameRequest FXBase::DescribeFrame(const InputRecord& input) const {
 
 bool FXBase::PrepareFieldSet(const FrameShape& shape, FrameResources& resources) {
   bool created = false;
-  if (!state_.EnsureFieldSet(shape.field.height, traits_.motionPass, traits_.genericInertia, &created)) {
+  if (!state_.EnsureFieldSet(shape.field, traits_.motionPass, traits_.genericInertia, &created)) {
     resources.fieldSet = ResourceState::kFailed;
     return false;
   }
   resources.fieldSet = created ? ResourceState::kMade : ResourceState::kKept;
   if (state_.inertia.Exists()) resources.inertia = resources.fieldSet;
+  resources.inertiaReach = state_.PrepareInertiaReach(shape);
   return true;
 }
 

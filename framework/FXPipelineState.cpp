@@ -6,6 +6,7 @@
 #include "framework/shaders/flowInputs.glsl.h"
 #include "gl/fullscreen.glsl.h"
 #include "framework/shaders/inertiaLowPass.glsl.h"
+#include "framework/shaders/inertiaReach.glsl.h"
 #include "framework/shaders/inputStabilize.glsl.h"
 #include "framework/shaders/maskField.glsl.h"
 #include "framework/shaders/motion.glsl.h"
@@ -40,9 +41,8 @@ bool FXPipelineState::CreatePrograms(const EffectTraits& traits) {
          (!traits.genericInertia || compile(inertiaProgram, "inertia", glsl::inertiaLowPass));
 }
 
-bool FXPipelineState::EnsureFieldSet(int fieldHeight, bool motionPass, bool genericInertia, bool* created) {
+bool FXPipelineState::EnsureFieldSet(FrameSize requested, bool motionPass, bool genericInertia, bool* created) {
   if (created) *created = false;
-  const FrameSize requested{kFieldWidth, fieldHeight};
   if (storedField == requested && maskWork.Exists() && maskBlur.Exists()) return true;
 
   // Targets are only ever created after their release, so a target that survived a
@@ -142,6 +142,52 @@ ResourceState FXPipelineState::PrepareScaled(FrameSize render) {
   return ResourceState::kFailed;
 }
 
+std::string OffGridText(const std::string& text) {
+  // The define goes right after the #version line.
+  std::string variant = text;
+  const size_t line = variant.find('\n');
+  if (line != std::string::npos) variant.insert(line + 1, "#define FX_OFF_GRID 1\n");
+  return variant;
+}
+
+ffglkit::Shader* FXPipelineState::OffGrid(ffglkit::LazyProgram& variant, const char* name, const char* program,
+                                          const char* builtIn) {
+  if (variant.state() == ffglkit::LazyProgram::State::kUnbuilt) {
+    variant.Ensure(name, glsl::fullscreen, OffGridText(Text(program, builtIn)).c_str());
+  }
+  return variant.ready() ? &variant.program() : nullptr;
+}
+
+ffglkit::Shader* FXPipelineState::OffGridBlur() {
+  return OffGrid(blurOffGridProgram, "blurOffGrid", "blur", glsl::blur);
+}
+
+ffglkit::Shader* FXPipelineState::OffGridPhysics() {
+  return OffGrid(physicsOffGridProgram, "physicsOffGrid", "physics", glsl::physics);
+}
+
+ResourceState FXPipelineState::PrepareInertiaReach(const FrameShape& shape) {
+  if (!shape.inertiaReachWanted) return ResourceState::kAbsent;
+  if (!inertiaReachProgram.Ensure("inertiaReach", glsl::fullscreen, Text("inertiaReach", glsl::inertiaReach))) {
+    return ResourceState::kFailed;
+  }
+  const FrameSize field = shape.field;
+  if (field == storedReachField && inertiaReach.Exists()) return ResourceState::kKept;
+  const FrameSize cells{(field.width + kInertiaReachCell - 1) / kInertiaReachCell,
+                        (field.height + kInertiaReachCell - 1) / kInertiaReachCell};
+  inertiaReachRows.Release();
+  inertiaReach.Release();
+  storedReachField = {};
+  if (!inertiaReachRows.Create(static_cast<uint32_t>(cells.width), static_cast<uint32_t>(field.height), GL_RGBA16F) ||
+      !inertiaReach.Create(static_cast<uint32_t>(cells.width), static_cast<uint32_t>(cells.height), GL_RGBA16F)) {
+    inertiaReachRows.Release();
+    inertiaReach.Release();
+    return ResourceState::kFailed;
+  }
+  storedReachField = field;
+  return ResourceState::kMade;
+}
+
 void FXPipelineState::ReleaseFieldSet() {
   // The framebuffers first: they only point at the pairs' textures.
   physicsOut[0].Release();
@@ -154,6 +200,9 @@ void FXPipelineState::ReleaseFieldSet() {
   physics.Release();
   spring.Release();
   inertia.Release();
+  inertiaReachRows.Release();
+  inertiaReach.Release();
+  storedReachField = {};
 }
 
 void FXPipelineState::ReleaseTargets() {
@@ -170,6 +219,9 @@ void FXPipelineState::Release() {
     program->FreeGLResources();
   }
   historyProgram.Release();
+  inertiaReachProgram.Release();
+  blurOffGridProgram.Release();
+  physicsOffGridProgram.Release();
   copyProgram.Release();
   ReleaseTargets();
   TargetPool::Release(scaled);

@@ -18,6 +18,10 @@
 
 namespace vex {
 
+// A pass program's text compiled for a field coarser than the look's unit: the
+// variant whose taps fall between the field's texels (FX_OFF_GRID).
+std::string OffGridText(const std::string& text);
+
 struct FXPipelineState {
   // The flow inputs' format. Half floats would round each difference to 11 bits,
   // and the spring turns the resulting velocity differences into visibly
@@ -29,7 +33,7 @@ struct FXPipelineState {
   FXPipelineState(const FXPipelineState&) = delete;
   FXPipelineState& operator=(const FXPipelineState&) = delete;
 
-  // ---- field-resolution set (480 x field height, RGBA16F) ----
+  // ---- field-resolution set (the field size, RGBA16F) ----
   FrameSize storedField;        // 0x0 forces creation in the next frame
   RenderTarget maskWork;
   RenderTarget maskBlur;
@@ -45,6 +49,15 @@ struct FXPipelineState {
   // physicsOut[i] draws into spring.copy[1 - i] (attachment 0) and
   // physics.copy[1 - i] (attachment 1), the other copies while i is current.
   MultiTargetFramebuffer physicsOut[2];
+
+  // ---- inertia reach (effects with the generic inertia) ----
+  // Per cell of 8 x 8 field texels, the largest displacement the main program's
+  // inertia disc can read from the cell (pass 0 along x into `inertiaReachRows`,
+  // pass 1 along y). Where it is below the wrapper's fade the disc is skipped. Made
+  // with the field's size when first wanted; without it the disc runs everywhere.
+  RenderTarget inertiaReachRows;
+  RenderTarget inertiaReach;
+  FrameSize storedReachField;
 
   // ---- stabilisation stage (stabilisation size, RGBA8) ----
   FrameSize storedStabilisation;
@@ -65,6 +78,12 @@ struct FXPipelineState {
   ffglkit::Shader fieldStabiliseProgram;
   ffglkit::Shader inertiaProgram;
   ffglkit::LazyProgram historyProgram;  // compiled in the first frame that wants it
+  ffglkit::LazyProgram inertiaReachProgram;
+  // The blur and the physics whose taps fall between the field's texels (frames
+  // under 480 pixels along their long side); compiled in the first frame that
+  // needs them.
+  ffglkit::LazyProgram blurOffGridProgram;
+  ffglkit::LazyProgram physicsOffGridProgram;
   ffglkit::LazyProgram copyProgram;     // compiled in the first frame that scales
 
   PipelineMemory memory;
@@ -73,16 +92,24 @@ struct FXPipelineState {
   // The programs every frame needs, in the order the frame uses them; false at the
   // first that does not compile (Release frees whatever did).
   bool CreatePrograms(const EffectTraits& traits);
-  // Makes sure the field-resolution set exists at 480 x fieldHeight. True when it
+  // Makes sure the field-resolution set exists at the given size. True when it
   // does; *created tells whether it was (re)created just now, which restarts every
   // analysis history. On failure the stored size is left alone and no target of the
   // set survives, so the next frame tries again from scratch.
-  bool EnsureFieldSet(int fieldHeight, bool motionPass, bool genericInertia, bool* created);
+  bool EnsureFieldSet(FrameSize field, bool motionPass, bool genericInertia, bool* created);
   // The stabilisation pair at the shape's size and, when the frame wants it, the
   // history program and pair; reports what became of each.
   void PrepareStabilisation(const FrameShape& shape, FrameResources& resources);
   // The copy program and a pooled target at the render size for the scaled route.
   ResourceState PrepareScaled(FrameSize render);
+  // The inertia reach's program and targets for the shape's field when it wants
+  // them; failed when either cannot be had (the main program then reads its disc
+  // everywhere).
+  ResourceState PrepareInertiaReach(const FrameShape& shape);
+  // The blur and the physics for a field whose look unit is not its own texel; null
+  // when they cannot be compiled (the frame then takes its taps on the grid).
+  ffglkit::Shader* OffGridBlur();
+  ffglkit::Shader* OffGridPhysics();
 
   // Releases every target of the field-resolution set; the stored size stays.
   void ReleaseFieldSet();
@@ -96,6 +123,8 @@ struct FXPipelineState {
  private:
   ResourceState PrepareStabilisedPair(const FrameShape& shape);
   ResourceState PrepareHistory(const FrameShape& shape, ResourceState stabilisation);
+  // `program`'s text compiled with FX_OFF_GRID defined, once until Release.
+  ffglkit::Shader* OffGrid(ffglkit::LazyProgram& variant, const char* name, const char* program, const char* builtIn);
   const char* Text(const char* program, const char* builtIn) const { return env_.programTexts(program, builtIn); }
 
   FrameworkEnv env_;

@@ -30,12 +30,20 @@ void History(PassFrame& f) {
       f.quad);
 }
 
+// A variant whose taps fall between the field's texels, where the look's unit is
+// not the field's own texel; if it cannot be compiled the frame takes its taps on
+// the grid rather than drawing nothing.
+ffglkit::Shader& OnOrOffGrid(bool onGrid, ffglkit::Shader& program, ffglkit::Shader* offGrid) {
+  return onGrid || offGrid == nullptr ? program : *offGrid;
+}
+
 void Mask(PassFrame& f) {
   FXPipelineState& st = f.state;
-  RunMaskField(
-      f.plan.fields,
-      {st.maskProgram, st.blurProgram, st.fieldStabiliseProgram, Source(f), st.maskWork, st.maskBlur, st.maskField},
-      f.quad);
+  const bool onGrid = f.plan.fields.onGrid;
+  ffglkit::Shader& blur = OnOrOffGrid(onGrid, st.blurProgram, onGrid ? nullptr : st.OffGridBlur());
+  RunMaskField(f.plan.fields,
+               {st.maskProgram, blur, st.fieldStabiliseProgram, Source(f), st.maskWork, st.maskBlur, st.maskField},
+               f.quad);
 }
 
 void Motion(PassFrame& f) {
@@ -45,15 +53,25 @@ void Motion(PassFrame& f) {
 
 void Physics(PassFrame& f) {
   FXPipelineState& st = f.state;
+  const bool onGrid = f.plan.physics.onGrid;
+  ffglkit::Shader& program = OnOrOffGrid(onGrid, st.physicsProgram, onGrid ? nullptr : st.OffGridPhysics());
   RunPhysics(f.plan.physics,
-             {st.flowInputProgram, st.physicsProgram, st.maskField.Current().Texture(), st.flowInputs, st.physics,
-              st.spring, st.physicsOut},
+             {st.flowInputProgram, program, st.maskField.Current().Texture(), st.flowInputs, st.physics, st.spring,
+              st.physicsOut},
              f.quad);
 }
 
 void Inertia(PassFrame& f) {
   FXPipelineState& st = f.state;
   RunInertiaLowPass(f.plan.physics, {st.inertiaProgram, st.physics.Current().Texture(), st.inertia}, f.quad);
+}
+
+void Reach(PassFrame& f) {
+  FXPipelineState& st = f.state;
+  RunInertiaReach(f.plan.reach,
+                  {st.inertiaReachProgram.program(), st.physics.Current().Texture(), st.inertiaReachRows,
+                   st.inertiaReach},
+                  f.quad);
 }
 
 RenderTarget* Offscreen(PassFrame& f) {
@@ -77,6 +95,7 @@ void Main(PassFrame& f) {
   bind(MainSampler::kPhysField, st.physics.Current().Texture());
   bind(MainSampler::kRevealField, p.bindReveal ? st.history.Current().Texture() : 0);
   bind(MainSampler::kInertiaField, p.bindInertia ? st.inertia.Texture() : 0);
+  bind(MainSampler::kInertiaReach, p.bindInertiaReach ? st.inertiaReach.Texture() : 0);
   RunMainPass(p, io, f.quad);
 }
 
@@ -100,6 +119,7 @@ const std::array<FramePass, kFramePassCount> kPasses = {{
     {"motion", [](const FramePlan& p) { return p.motion.run; }, Motion},
     {"physics", [](const FramePlan& p) { return p.physics.run; }, Physics},
     {"inertia", [](const FramePlan& p) { return p.physics.lowPass; }, Inertia},
+    {"reach", [](const FramePlan& p) { return p.reach.run; }, Reach},
     {"main", [](const FramePlan& p) { return p.main.run; }, Main},
     {"scale", [](const FramePlan& p) { return p.scale.run; }, Scale},
     {"debris", [](const FramePlan& p) { return p.debris.run; }, Debris},

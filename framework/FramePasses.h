@@ -11,6 +11,7 @@
 //   motion     the effect has the motion pass  AnalysisPasses.cpp
 //   physics    every frame                     AnalysisPasses.cpp
 //   inertia    large renders with inertia      AnalysisPasses.cpp
+//   reach      smaller renders with inertia    AnalysisPasses.cpp
 //   main       every frame (main or lean)      OutputPasses.cpp
 //   scale      the scaled route                OutputPasses.cpp
 //   debris     the debris route                OutputPasses.cpp, debris/DebrisStep.cpp
@@ -55,7 +56,7 @@ struct FramePass {
   void (*run)(PassFrame& frame);
 };
 
-constexpr int kFramePassCount = 9;
+constexpr int kFramePassCount = 10;
 const std::array<FramePass, kFramePassCount>& FramePasses();
 std::vector<std::string> FramePassNames();
 

@@ -71,6 +71,8 @@ void PlanStabilisation(const FrameRequest& request, const FrameResources& resour
   s.amin = 1.0f - smooth;
   s.warm = w.stabilise.warm();
   s.size = plan.shape.stabilisation;
+  s.inputOnGrid = request.input.hardwareWidth == static_cast<uint32_t>(s.size.width) &&
+                  request.input.hardwareHeight == static_cast<uint32_t>(s.size.height);
   float maxUV[2];
   MaxUV(request.input.width, request.input.height, request.input.hardwareWidth, request.input.hardwareHeight, maxUV);
   PictureRect(maxUV, HardwareSize(request.input), s.inputRect);
@@ -99,7 +101,9 @@ void PlanFields(const FrameRequest& request, float smooth, FramePlan& plan) {
   // The stabilised copy spans the whole hardware texture at its own size.
   const FrameSize source = plan.source == FrameSource::kStabilised ? plan.stabilise.size : HardwareSize(request.input);
   PictureRect(f.maxUV, source, f.inputRect);
-  f.texelY = 1.0f / static_cast<float>(plan.shape.field.height);
+  TexelOf(plan.shape.lookField, f.texel);
+  TexelOf(plan.shape.field, f.gridTexel);
+  f.onGrid = plan.shape.lookField == plan.shape.field;
   // "Full Frame" takes the whole picture as the performer, whatever the source.
   f.maskMode = v.scope < 0.5f ? 2.0f : v.maskSource;
   f.lumaKey = v.lumaKey;
@@ -114,7 +118,8 @@ void PlanMotion(const FrameRequest& request, FramePlan& plan) {
   m.run = true;
   std::copy(plan.fields.maxUV, plan.fields.maxUV + 2, m.maxUV);
   std::copy(plan.fields.inputRect, plan.fields.inputRect + 4, m.inputRect);
-  m.texelY = plan.fields.texelY;
+  std::copy(plan.fields.texel, plan.fields.texel + 2, m.texel);
+  std::copy(plan.fields.gridTexel, plan.fields.gridTexel + 2, m.gridTexel);
   m.sens = request.values.motionSens;
   m.decay = DecayFactor(request.values.motionDecay, request.clock.stepTime());
   m.warm = plan.memory.warmups.motion.warm();
@@ -126,7 +131,9 @@ void PlanMotion(const FrameRequest& request, FramePlan& plan) {
 void PlanPhysics(const FrameRequest& request, const FrameResources& resources, FramePlan& plan) {
   PhysicsPlan& p = plan.physics;
   p.run = true;
-  p.texelY = plan.fields.texelY;
+  std::copy(plan.fields.texel, plan.fields.texel + 2, p.texel);
+  std::copy(plan.fields.gridTexel, plan.fields.gridTexel + 2, p.gridTexel);
+  p.onGrid = plan.fields.onGrid;
   p.stepTime = plan.clock.UpdateStepTime();
   p.warm = plan.memory.warmups.physics.warm();
   plan.memory.warmups.physics.Step();
@@ -143,6 +150,24 @@ OutputRoute ChooseRoute(const FrameShape& shape, const FrameResources& resources
   return OutputRoute::kDirect;
 }
 
+// The disc's taps reach 0.04 of the frame height, 0.04 x aspYX of its width, with
+// aspYX as the main program sees it (its `resolution`: the target drawn offscreen,
+// else the instance's viewport); their filtered reads blend in up to 1.5 texels
+// more, and one texel spares the rounding of the pixel's cell.
+void PlanInertiaReach(const FrameRequest& request, const FrameResources& resources, FramePlan& plan) {
+  InertiaReachPlan& r = plan.reach;
+  r.run = plan.shape.inertiaReachWanted && Usable(resources.inertiaReach);
+  if (!r.run) return;
+  const FrameSize seen = plan.route != OutputRoute::kDirect ? plan.shape.render : request.hostSize;
+  const double aspYX = static_cast<double>(seen.height) / std::max(1, seen.width);
+  const FrameSize field = plan.shape.field;
+  auto reach = [](double uv, int texels) {
+    return static_cast<float>(std::min(std::ceil(uv * texels + 1.5) + 1.0, static_cast<double>(texels)));
+  };
+  r.radius[0] = reach(0.04 * aspYX, field.width);
+  r.radius[1] = reach(0.04, field.height);
+}
+
 void PlanMain(const FrameRequest& request, const FrameResources& resources, FramePlan& plan) {
   const EffectTraits& traits = request.traits;
   MainPlan& m = plan.main;
@@ -155,13 +180,14 @@ void PlanMain(const FrameRequest& request, const FrameResources& resources, Fram
   std::copy(request.frameViewport, request.frameViewport + 4, m.viewport);
   std::copy(plan.fields.maxUV, plan.fields.maxUV + 2, m.maxUV);
   std::copy(plan.fields.inputRect, plan.fields.inputRect + 4, m.inputRect);
-  m.texelY = plan.fields.texelY;
+  std::copy(plan.fields.texel, plan.fields.texel + 2, m.texel);
   m.beatClock = plan.clock.UpdateBeatClock();
   m.setInertiaPre = traits.genericInertia;
   if (traits.genericInertia) m.inertiaPre = plan.shape.largeRender ? 1.0f : 0.0f;
   m.bindMotion = traits.motionPass;
   m.bindReveal = traits.motionReveal && Usable(resources.history);
   m.bindInertia = traits.genericInertia && plan.shape.largeRender;
+  m.bindInertiaReach = plan.reach.run;
 }
 
 void PlanScale(const FrameRequest& request, FramePlan& plan) {
@@ -200,10 +226,13 @@ FrameShape ShapeFrame(const FrameRequest& request) {
   const int frameWidth = request.frameViewport[2];
   const int frameHeight = request.frameViewport[3];
   FrameShape shape;
-  shape.field = {kFieldWidth, FieldHeight(request.hostSize)};
+  const FieldSizes field = FieldFor(request.hostSize);
+  shape.field = field.grid;
+  shape.lookField = field.look;
   shape.renderScale = RenderScaleFor(true, v.renderScale, frameWidth, frameHeight);
   shape.render = RenderSize(frameWidth, frameHeight, shape.renderScale);
   shape.largeRender = request.traits.genericInertia && IsLargeRender(shape.render);
+  shape.inertiaReachWanted = request.traits.genericInertia && !shape.largeRender && v.inertia > 0.0f;
 
   const bool personScope = v.scope >= 0.5f;
   const bool motionWanted = v.motion > 0.001f;
@@ -232,6 +261,7 @@ FramePlan PlanFrame(const FrameRequest& request, const FrameResources& resources
   PlanMotion(request, plan);
   PlanPhysics(request, resources, plan);
   plan.route = ChooseRoute(plan.shape, resources);
+  PlanInertiaReach(request, resources, plan);
   PlanMain(request, resources, plan);
   PlanScale(request, plan);
   PlanDebris(request, plan);

@@ -60,10 +60,13 @@ struct FrameRequest {
 
 // The frame's sizes and the stages it asks for, before any target exists.
 struct FrameShape {
-  FrameSize field;
+  FrameSize field;      // the analysis targets' size
+  FrameSize lookField;  // the field the look's sizes are measured in
   float renderScale = 1.0f;
   FrameSize render;
   bool largeRender = false;
+  // The inertia disc of smaller renders is skipped where it would fade to nothing.
+  bool inertiaReachWanted = false;
   FrameSize stabilisation;        // the stage's size when it is wanted
   bool stabilisationWanted = false;
   bool historyWanted = false;  // the motion reveal: the look only where the performer moves
@@ -87,6 +90,7 @@ struct FrameResources {
   ResourceState stabilisation = ResourceState::kAbsent;  // the stabilised pair, when the stage is wanted
   ResourceState history = ResourceState::kAbsent;        // the motion history's program and pair
   ResourceState inertia = ResourceState::kAbsent;        // the inertia low-pass target
+  ResourceState inertiaReach = ResourceState::kAbsent;   // its program and targets at the field's size
   ResourceState debris = ResourceState::kAbsent;         // the debris step, when debris is wanted
   ResourceState scaled = ResourceState::kAbsent;         // the scaled route's target
 };
@@ -96,6 +100,7 @@ struct StabilisePlan {
   float amin = -1.0f;
   float warm = -1.0f;
   FrameSize size;                 // 0x0 when the stage does not run
+  bool inputOnGrid = false;       // the input texture has that size
   float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // the picture's texel centres in the input
 };
 
@@ -115,7 +120,11 @@ struct FieldPlan {
   // The picture's texel centres in the frame's source (the input, or its stabilised
   // copy), for every pass that reads the source.
   float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-  float texelY = 0.0f;
+  float texel[2] = {0.0f, 0.0f};      // the look's unit: one texel of its field, in uv
+  float gridTexel[2] = {0.0f, 0.0f};  // one texel of the analysis targets, in uv
+  // The two are the same (every frame 480 or more pixels along its long side): taps
+  // spaced in the look's unit fall on texel centres.
+  bool onGrid = true;
   float maskMode = 0.0f;
   float lumaKey = 0.0f;
   float amin = -1.0f;
@@ -126,7 +135,8 @@ struct MotionPlan {
   bool run = false;
   float maxUV[2] = {1.0f, 1.0f};
   float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // the fields' (FieldPlan)
-  float texelY = 0.0f;
+  float texel[2] = {0.0f, 0.0f};                  // the fields' (FieldPlan)
+  float gridTexel[2] = {0.0f, 0.0f};
   float sens = 0.0f;
   float decay = 0.0f;
   float warm = -1.0f;
@@ -134,12 +144,21 @@ struct MotionPlan {
 
 struct PhysicsPlan {
   bool run = false;
-  float texelY = 0.0f;
+  float texel[2] = {0.0f, 0.0f};  // the fields' (FieldPlan)
+  float gridTexel[2] = {0.0f, 0.0f};
+  bool onGrid = true;
   float stepTime = 0.0f;
   float warm = -1.0f;
   float inertia = 0.0f;
   bool lowPass = false;           // large renders low-pass the displacement once here
   float aspectYX = 0.0f;
+};
+
+// Smaller renders: the largest displacement the inertia disc can read from each cell
+// of the field, so the main program skips the disc where it would fade to nothing.
+struct InertiaReachPlan {
+  bool run = false;
+  float radius[2] = {0.0f, 0.0f};  // the disc's reach beyond a cell, in field texels
 };
 
 struct MainPlan {
@@ -150,13 +169,14 @@ struct MainPlan {
   int viewport[4] = {0, 0, 0, 0};  // the host's, when it draws straight to the host
   float maxUV[2] = {1.0f, 1.0f};
   float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // the fields' (FieldPlan)
-  float texelY = 0.0f;
+  float texel[2] = {0.0f, 0.0f};                  // the look's unit (FieldPlan)
   float beatClock = 0.0f;
   bool setInertiaPre = false;     // only a program with the generic inertia has fxInertiaPre
   float inertiaPre = -1.0f;
   bool bindMotion = false;
   bool bindReveal = false;
   bool bindInertia = false;
+  bool bindInertiaReach = false;  // the reach ran (InertiaReachPlan): the disc is skipped by it
 };
 
 // The scaled route's copy up to the host's frame viewport.
@@ -188,6 +208,7 @@ struct FramePlan {
   FieldPlan fields;
   MotionPlan motion;
   PhysicsPlan physics;
+  InertiaReachPlan reach;
   OutputRoute route = OutputRoute::kNone;
   MainPlan main;
   ScalePlan scale;

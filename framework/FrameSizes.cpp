@@ -21,10 +21,31 @@ FrameSize HostSize(uint32_t viewportWidth, uint32_t viewportHeight) {
   return {clampSide(viewportWidth), clampSide(viewportHeight)};
 }
 
-int FieldHeight(FrameSize host) {
+namespace {
+
+// A field with `longSide` texels along the frame's long side and the frame's aspect
+// across, held between kFieldMinSide and the long side; the products in double
+// precision, rounded halves away from zero.
+FrameSize FieldAlongLongSide(FrameSize host, int longSide) {
   const double w = std::max(1, host.width);
   const double h = std::max(1, host.height);
-  return std::clamp(RoundHalfAway(kFieldWidth * h / w), 16, kMaxFieldHeight);
+  if (w >= h) return {longSide, std::clamp(RoundHalfAway(longSide * h / w), kFieldMinSide, longSide)};
+  return {std::clamp(RoundHalfAway(longSide * w / h), kFieldMinSide, longSide), longSide};
+}
+
+}  // namespace
+
+FieldSizes FieldFor(FrameSize host) {
+  const int hostLong = std::max({host.width, host.height, 1});
+  FieldSizes sizes;
+  sizes.look = FieldAlongLongSide(host, kFieldLongSide);
+  sizes.grid = FieldAlongLongSide(host, std::clamp(hostLong, kFieldMinSide, kFieldLongSide));
+  return sizes;
+}
+
+void TexelOf(FrameSize field, float out[2]) {
+  out[0] = 1.0f / static_cast<float>(std::max(1, field.width));
+  out[1] = 1.0f / static_cast<float>(std::max(1, field.height));
 }
 
 FrameSize RenderSize(int frameWidth, int frameHeight, float scale) {

@@ -1,29 +1,29 @@
-// The sizes a frame works at, derived afresh every frame: the analysis field (480
-// texels wide, the host's aspect), the render size behind the render scale, and the
-// size at which the input is stabilised. Pure arithmetic, no GL.
+// The sizes a frame works at, derived afresh every frame: the analysis field and the
+// unit the look's sizes are measured in, the render size behind the render scale,
+// and the size at which the input is stabilised. Pure arithmetic, no GL.
 #pragma once
 
 #include <cstdint>
 
 namespace vex {
 
-constexpr int kFieldWidth = 480;
-// 1/480 as the programs expect to see it, in single precision.
-constexpr float kFieldTexelX = 0.0020833334f;
+// The field's long side: the landscape field is 480 texels wide, a portrait one 480
+// tall, so turning the frame on its side turns the field with it.
+constexpr int kFieldLongSide = 480;
+// No side of a field is shorter than this, however thin or small the frame: below
+// it the blurs and the body's flow would have too few texels to work with.
+constexpr int kFieldMinSide = 16;
 // Texels the physics step's flow inputs extend beyond the field on every side: its
 // window reaches 2 x 1.5 texels out and a bilinear read one texel further, so its
 // reads never reach the flow inputs' own edge, where clamping would set in.
 constexpr int kFlowMargin = 4;
+// The inertia reach's cells are this many field texels on a side.
+constexpr int kInertiaReachCell = 8;
 // Renders above this many pixels low-pass the inertia displacement once per field
 // texel instead of once per output pixel.
 constexpr double kLargeRenderPixels = 4000000.0;
 // Below this render scale the main pass draws offscreen and is scaled up.
 constexpr float kFullScaleThreshold = 0.999f;
-// The tallest field: that of a 9:16 portrait screen (1080x1920). Taller hosts (LED
-// pillars, strips a few pixels wide) keep this height, so their analysis costs what a
-// portrait one does instead of growing with the aspect until no texture can hold it.
-// The field is addressed in uv, so nothing downstream depends on its texel aspect.
-constexpr int kMaxFieldHeight = 853;
 // The most pixels an offscreen render target may have: an 8K UHD frame (7680x4320).
 // Only a host that claims an absurd viewport gets near it.
 constexpr double kMaxRenderPixels = 7680.0 * 4320.0;
@@ -45,9 +45,26 @@ int RoundHalfAway(double x);
 // The host's viewport size raised to at least 1 in each direction.
 FrameSize HostSize(uint32_t viewportWidth, uint32_t viewportHeight);
 
-// max(16, round(480 * host height / host width)), in double precision, at most
-// kMaxFieldHeight.
-int FieldHeight(FrameSize host);
+// The field a frame of this size is analysed at, and the unit its look is measured
+// in. The look's field: 480 texels along the frame's long side and the frame's
+// aspect across (at least 16), so a portrait frame gets the landscape field turned
+// on its side. The sizes a look states in field texels (blur radii, edge widths,
+// the body's flow window) are texels of this field, which keeps them the same
+// share of the picture whatever its size or orientation.
+//
+// The analysed field is the look's field, except on frames with fewer than 480
+// pixels along their long side: there it has one texel per pixel (sides at least
+// 16), never more texels than the picture it serves, and the look's sizes, still
+// stated in the look's field, fall below one texel of it.
+struct FieldSizes {
+  FrameSize grid;  // the field's targets
+  FrameSize look;  // the field the look's sizes are measured in
+  bool operator==(const FieldSizes& o) const { return grid == o.grid && look == o.look; }
+};
+FieldSizes FieldFor(FrameSize host);
+
+// 1 / size per axis in single precision: one texel of a field, in uv.
+void TexelOf(FrameSize field, float out[2]);
 
 // (max(16, round(w * s)), max(16, round(h * s))) with the products in single precision;
 // above kMaxRenderPixels both sides shrink by one factor until the size fits.

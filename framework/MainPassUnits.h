@@ -7,7 +7,16 @@
 
 namespace vex {
 
-enum class MainSampler { kInput, kMaskField, kMotionField, kPhysField, kRevealField, kInertiaField, kCount };
+enum class MainSampler {
+  kInput,
+  kMaskField,
+  kMotionField,
+  kPhysField,
+  kRevealField,
+  kInertiaField,
+  kInertiaReach,
+  kCount
+};
 
 struct MainSamplerUnit {
   const char* sampler;
@@ -21,6 +30,7 @@ constexpr MainSamplerUnit kMainSamplerUnits[] = {
     {"physField", 5},      // body velocity and spring displacement
     {"revealField", 6},    // the motion history behind the reveal
     {"inertiaField", 15},  // the low-passed displacement of large renders
+    {"inertiaReach", 14},  // where the inertia disc can read a displacement that shows
 };
 static_assert(sizeof(kMainSamplerUnits) / sizeof(kMainSamplerUnits[0]) == static_cast<size_t>(MainSampler::kCount),
               "one unit per main sampler");

@@ -25,9 +25,12 @@ void RunMainPass(const MainPlan& p, const MainPassIO& io, const ffglkit::FullScr
 
   io.program.Set("maxUV", p.maxUV[0], p.maxUV[1]);
   io.program.Set("inputRect", p.inputRect[0], p.inputRect[1], p.inputRect[2], p.inputRect[3]);
-  io.program.Set("fieldTexel", kFieldTexelX, p.texelY);
+  io.program.Set("fieldTexel", p.texel[0], p.texel[1]);
   io.program.Set("beatClock", p.beatClock);
-  if (p.setInertiaPre) io.program.Set("fxInertiaPre", p.inertiaPre);
+  if (p.setInertiaPre) {
+    io.program.Set("fxInertiaPre", p.inertiaPre);
+    io.program.Set("fxInertiaReach", p.bindInertiaReach ? 1.0f : 0.0f);
+  }
 
   if (!ffglkit::ApplyPass(io.program, bindings)) return;
   // The hooks are a derived effect's code, which the state cache cannot see: they find

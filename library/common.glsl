@@ -17,7 +17,7 @@
 uniform vec2 maxUV;              // visible part of the input texture
 uniform vec4 inputRect;          // its texels' centres: min uv (xy), max uv (zw), half a texel in
 uniform sampler2D maskField;     // r mask, g soft blur, b wide blur, a luma
-uniform vec2 fieldTexel;         // one mask-field texel, (1/480, 1/field height)
+uniform vec2 fieldTexel;         // the unit of field-based sizes, in uv (see below)
 uniform float beatClock;         // host bars elapsed, fractional
 uniform sampler2D motionField;   // r motion history, g raw motion, b luma
 uniform sampler2D physField;     // rg body velocity uv/s, ba spring displacement uv
@@ -57,6 +57,11 @@ float maskAt(vec2 p) {
 }
 
 // ---- analysis fields
+//
+// fieldTexel is one texel of the field a 480-texel long side gives the frame: the
+// unit every size stated in field texels is measured in, so such a size stays the
+// same share of the picture on any frame. On frames smaller than that the field
+// itself is coarser and such sizes fall between its texels; the reads filter.
 //
 // The fields are the framework's own targets, with a single level: the explicit
 // level 0 is what an implicit lookup returns, and it stays defined where only some

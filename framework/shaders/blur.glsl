@@ -3,16 +3,25 @@
 // the coverage r into a soft (g) and a wide (b) version; the vertical pass
 // (passIndex 1) blurs g and b further along y. r and a pass through unchanged.
 uniform sampler2D src;
-uniform vec2 dir;         // one texel step along the blur axis, in uv: its axis is the step
+uniform vec2 dir;         // one step of the look's unit along the blur axis, in uv
 uniform float passIndex;
 in vec2 uv;
 out vec4 fragColor;
 
-// Every tap sits a whole number of texels from this fragment's own texel, so it is
-// fetched directly: what linear filtering would return at a texel centre, without
-// the filtering's four reads. Clamping the index repeats the border texels, as
-// clamp to edge did.
-vec4 tap(ivec2 at, ivec2 step, int k, ivec2 last) { return texelFetch(src, clamp(at + step * k, ivec2(0), last), 0); }
+// With the look's unit on the grid every tap sits a whole number of texels from
+// this fragment's own texel, so it is fetched directly: what linear filtering
+// would return at a texel centre, without the filtering's four reads. Clamping the
+// index repeats the border texels, as clamp to edge does. On a field coarser than
+// the look's (small frames) the taps fall between texels and are filtered: that is
+// a program of its own, compiled with FX_OFF_GRID, as a branch here would cost
+// both reads on a rasteriser that runs both sides of it.
+vec4 tap(ivec2 at, ivec2 step, int k, ivec2 last) {
+#ifdef FX_OFF_GRID
+  return textureLod(src, uv + dir * float(k), 0.0);
+#else
+  return texelFetch(src, clamp(at + step * k, ivec2(0), last), 0);
+#endif
+}
 
 void main() {
   ivec2 at = ivec2(gl_FragCoord.xy);

@@ -7,15 +7,22 @@ uniform sampler2D prevTex;       // previous stabilised frame, premultiplied
 uniform vec4 inputRect;          // the picture's texel centres in the input: min uv (xy), max uv (zw)
 uniform float amin;              // 1 - smoothing factor
 uniform float warm;              // 0 while prevTex holds nothing trustworthy
+uniform float inputOnGrid;       // 1 when the input has this target's size
 in vec2 uv;
 out vec4 fragColor;
 
 void main() {
-  // The stabilised copy spans the whole hardware texture, but only the picture is
-  // read: the unused margin repeats the picture's edge instead of whatever a host
-  // left there.
-  vec4 c = texture(inputTexture, clamp(uv, inputRect.xy, inputRect.zw));
-  vec4 p = texture(prevTex, uv);
+  // The previous frame always has this target's size, and so has the input but for
+  // a render below full scale or an input beyond the pixel budget: a texture of the
+  // target's size is read at texel centres, where fetching the texel is what the
+  // filtered read returns, for one read instead of four. Either way only the picture
+  // is read: the copy spans the whole hardware texture, and its unused margin
+  // repeats the picture's edge instead of whatever a host left there.
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  ivec2 last = ivec2(inputRect.zw * vec2(textureSize(inputTexture, 0)));  // the picture's last texel
+  vec4 c = inputOnGrid > 0.5 ? texelFetch(inputTexture, min(at, last), 0)
+                             : texture(inputTexture, clamp(uv, inputRect.xy, inputRect.zw));
+  vec4 p = texelFetch(prevTex, at, 0);
   float k = clamp(amin + smoothstep(0.1, 0.45, abs(c.a - p.a)), 0.0, 1.0);
   float a = warm > 0.5 ? mix(p.a, c.a, k) : c.a;
 

@@ -6,14 +6,14 @@
 uniform sampler2D inputTexture;
 uniform vec2 maxUV;       // visible part of the input texture
 uniform vec4 inputRect;   // its texels' centres: min uv (xy), max uv (zw)
-uniform vec2 fieldTexel;  // one field texel in uv
+uniform vec2 gridTexel;   // one texel of the field being built, in uv
 uniform float maskMode;   // 0 alpha, 1 luma key, 2 everything
 uniform float lumaKey;    // luma threshold of the luma key
 in vec2 uv;
 out vec4 fragColor;
 
 void main() {
-  vec2 o = fieldTexel * 0.25;
+  vec2 o = gridTexel * 0.25;
   int mode = int(maskMode + 0.5);
   float maskSum = 0.0;
   float lumaSum = 0.0;

@@ -5,8 +5,9 @@
 uniform sampler2D inputTexture;  // pipeline input, premultiplied
 uniform sampler2D prevTex;       // previous motion field
 uniform vec2 maxUV;
-uniform vec4 inputRect;  // the picture's texel centres in the input: min uv (xy), max uv (zw)
-uniform vec2 fieldTexel;
+uniform vec4 inputRect;   // the picture's texel centres in the input: min uv (xy), max uv (zw)
+uniform vec2 fieldTexel;  // the look's unit, in uv: how far the trail spreads per frame
+uniform vec2 gridTexel;   // one texel of the field being written, in uv
 uniform float sens;   // 0 .. 1 sensitivity
 uniform float decay;  // part of the trail that survives this frame
 uniform float warm;   // 0 while prevTex.b is not a real previous frame
@@ -16,7 +17,7 @@ out vec4 fragColor;
 void main() {
   // Luma of the colour as stored (premultiplied), so transparent areas read 0 and a
   // performer entering an empty area registers as motion.
-  vec2 o = fieldTexel * 0.25;
+  vec2 o = gridTexel * 0.25;
   float lc = 0.0;
   lc += dot(texture(inputTexture, clamp((uv + vec2(-o.x, -o.y)) * maxUV, inputRect.xy, inputRect.zw)).rgb, kLuma);
   lc += dot(texture(inputTexture, clamp((uv + vec2(o.x, -o.y)) * maxUV, inputRect.xy, inputRect.zw)).rgb, kLuma);

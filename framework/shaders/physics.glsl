@@ -7,7 +7,8 @@ uniform sampler2D fieldTex;  // mask field of this frame
 uniform sampler2D physTex;   // previous: rg body velocity (uv/s), ba displacement (uv)
 uniform sampler2D physVTex;  // previous: rg spring velocity (uv/s), b soft mask, a luma
 uniform sampler2D flowTex;   // flow inputs of this frame, with their margin (flowInputs)
-uniform vec2 fieldTexel;
+uniform vec2 fieldTexel;  // the look's unit, in uv: the window's and the spread's spacing
+uniform vec2 gridTexel;   // one texel of the field, in uv: the flow inputs' differences span two
 uniform float dt;       // step time in seconds
 uniform float warm;     // 0 while the previous copies are not real yet
 uniform float inertia;  // drive of the spring
@@ -19,15 +20,28 @@ const float kSpring = 101.0;                   // about 1.6 Hz
 const float kDamping = 2.0 * 0.35 * sqrt(101.0);  // damping ratio 0.35: visible overshoot
 const float TAU = 6.28318530718;
 
-// The flow inputs at the window tap (i, j), 1.5 texels apart around texel c of the
-// flow inputs, read as a clamp-to-edge bilinear read would read them but weighted
-// here: the inputs are single-precision floats, and whether a sampler filters those
-// is up to the GPU (Apple's GL on Apple silicon, for one, need not). In half texels
-// the tap is 3 * (i, j) away: on a texel where that count is even, halfway between
-// two where it is odd, so a tap takes one, two or four fetches, known once the loop
-// is unrolled.
+// The flow inputs at the window tap (i, j), 1.5 of the look's unit apart around
+// texel c of the flow inputs, read as a clamp-to-edge bilinear read would read them
+// but weighted here: the inputs are single-precision floats, and whether a sampler
+// filters those is up to the GPU (Apple's GL on Apple silicon, for one, need not).
 vec3 flowFetch(ivec2 t) { return texelFetch(flowTex, clamp(t, ivec2(0), textureSize(flowTex, 0) - 1), 0).rgb; }
 
+#ifdef FX_OFF_GRID
+// On a field coarser than the look's unit (small frames) the window's spacing is a
+// fraction of a texel and its taps fall anywhere between texels: each is weighted
+// from the four around it, as a bilinear read would.
+vec3 flowTap(ivec2 c, int i, int j) {
+  vec2 p = vec2(c) + vec2(i, j) * 1.5 * fieldTexel / gridTexel;  // texel c's centre at c
+  ivec2 t = ivec2(floor(p));
+  vec2 f = p - floor(p);
+  vec3 below = mix(flowFetch(t), flowFetch(t + ivec2(1, 0)), f.x);
+  vec3 above = mix(flowFetch(t + ivec2(0, 1)), flowFetch(t + ivec2(1, 1)), f.x);
+  return mix(below, above, f.y);
+}
+#else
+// Where the look's unit is the field's own texel, the tap is 3 * (i, j) half texels
+// away: on a texel where that count is even, halfway between two where it is odd, so
+// a tap takes one, two or four fetches, known once the loop is unrolled.
 vec3 flowTap(ivec2 c, int i, int j) {
   ivec2 halves = 3 * ivec2(i, j);
   ivec2 t = c + (halves >> 1);  // >> sign-extends: the texel at or below the tap
@@ -42,6 +56,7 @@ vec3 flowTap(ivec2 c, int i, int j) {
   }
   return v;
 }
+#endif
 
 // The velocity the 5 x 5 window around this texel measures (uv per second), and in
 // `structure` how much edge it had to go on.
@@ -64,7 +79,7 @@ vec2 windowFlow(vec2 e, out float structure) {
   for (int j = -2; j <= 2; ++j) {
     for (int i = -2; i <= 2; ++i) {
       vec3 flow = flowTap(centre, i, j);
-      vec2 g = flow.rg / (2.0 * e);
+      vec2 g = flow.rg / (2.0 * gridTexel);
       float t = flow.b / dt;
       float w = exp(-float(i * i + j * j) * 0.25);
       sxx += g.x * g.x * w;

@@ -2,6 +2,20 @@
 // displaced coordinate fxUV, then adds the framework's studio lighting and motion
 // reveal on top of its result. Switched by the defines of the framework header so
 // that an effect pays only for what it uses.
+#if FX_GENERIC_INERTIA
+// Whether no displacement the inertia disc can read at frame position p gets past
+// its fade (0.0015, below which it comes out as exactly none), by the inertia
+// reach's cell of p: the cells hold the largest displacement within the disc's
+// reach, and 0.0014 leaves room for their 16-bit rounding. False without the reach.
+const int kInertiaReachCell = 8;
+bool fxInertiaStill(vec2 p) {
+    if (fxInertiaReach < 0.5) return false;
+    ivec2 cells = textureSize(inertiaReach, 0);
+    ivec2 cell = ivec2(clamp(p, 0.0, 1.0) * vec2(textureSize(physField, 0))) / kInertiaReachCell;
+    return texelFetch(inertiaReach, clamp(cell, ivec2(0), cells - 1), 0).r < 0.0014;
+}
+#endif
+
 void main()
 {
     vec2 uv0 = i_uv / maxUV;
@@ -10,25 +24,35 @@ void main()
 
 #if FX_GENERIC_INERTIA
     if (Inertia > 0.0) {
-        vec2 Dm;
+        vec2 Dm = vec2(0.0);
+        bool moves = true;
         if (fxInertiaPre > 0.5) {
             // Large outputs: the framework has low-passed the displacement once
             // per field texel already.
             Dm = texture(inertiaField, clamp(uv0, 0.0, 1.0)).rg;
         } else {
-            // The same golden-angle disc, per pixel.
-            float aspYX = resolution.y / max(resolution.x, 1.0);
-            vec2 sum = kInertiaDiscCentreWeight * inertiaD(uv0);
-            for (int k = 1; k <= kInertiaDiscTaps; ++k) {
-                sum += inertiaD(uv0 + inertiaDiscTap(k, aspYX));
+            // The same golden-angle disc, per pixel, but not where the inertia reach
+            // shows that it would fade to nothing below. The disc is the body of a
+            // loop of one round or none: a rasteriser that runs neighbouring pixels
+            // in lockstep leaves a loop as soon as none of them wants another round,
+            // where it would run both sides of a branch.
+            moves = !fxInertiaStill(uv0);
+            for (int r = 0; r < (moves ? 1 : 0); ++r) {
+                float aspYX = resolution.y / max(resolution.x, 1.0);
+                vec2 sum = kInertiaDiscCentreWeight * inertiaD(uv0);
+                for (int k = 1; k <= kInertiaDiscTaps; ++k) {
+                    sum += inertiaD(uv0 + inertiaDiscTap(k, aspYX));
+                }
+                Dm = sum / kInertiaDiscTotalWeight;
             }
-            Dm = sum / kInertiaDiscTotalWeight;
         }
-        float dl = length(Dm);
-        if (dl > 0.02) Dm *= 0.02 / dl;
-        // Fade tiny displacements out so the picture does not shimmer at rest.
-        Dm *= smoothstep(0.0015, 0.005, dl);
-        fxUV = i_uv - Dm * Inertia * maxUV;
+        if (moves) {
+            float dl = length(Dm);
+            if (dl > 0.02) Dm *= 0.02 / dl;
+            // Fade tiny displacements out so the picture does not shimmer at rest.
+            Dm *= smoothstep(0.0015, 0.005, dl);
+            fxUV = i_uv - Dm * Inertia * maxUV;
+        }
     }
 #endif
 

@@ -45,7 +45,15 @@ Reach ReachOf(const Piece& p, const vex::Material& m, double asp, double lastDt)
   const double cy = 0.5 + (p.posY - 0.5) * persp;
   const double spd = std::hypot(p.velX * asp * persp, p.velY * persp);
   const double sz0 = p.size * persp;
-  const double ext = sz0 * (1 + 8 * m.mStretch * spd) * (1 + m.mExpand) * 1.7 + 0.2 * m.mFlutA + 1.5 * spd * lastDt;
+  double ext = sz0 * (1 + 8 * m.mStretch * spd) * (1 + m.mExpand) * 1.7 + 0.2 * m.mFlutA + 1.5 * spd * lastDt;
+  if (m.mShape == 4 && m.mQuant <= 0.5) {
+    // A gas cloud reaches 2.05 of its size at this life, stretched by one frame's travel.
+    const double t = std::clamp(p.life / 0.5, 0.0, 1.0);
+    const double endB = 1.0 - t * t * (3.0 - 2.0 * t);
+    const double sz = sz0 * (1.0 + m.mExpand * (1.0 - p.life)) * (1.0 + 0.35 * endB);
+    const double sway = std::abs(m.mFlutA) / std::max(m.mFlutW, 1e-3f) * persp;
+    ext = std::min(ext, 2.05 * (std::max(sz, 1e-4) + 0.5 * spd * lastDt) + sway);
+  }
   return {cx, cy, sz0, ext};
 }
 

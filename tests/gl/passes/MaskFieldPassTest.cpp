@@ -21,7 +21,7 @@ class MaskFieldPassTest : public PassTest {
     Run(Program(vex::glsl::maskField), out, {{"inputTexture", input}},
         {{"maxUV", {1.0f, maxV}},
          {"inputRect", InputRect(kInW, kInH, 1.0f, maxV)},
-         {"fieldTexel", {1.0f / kFieldW, 1.0f / kFieldH}},
+         {"gridTexel", {1.0f / kFieldW, 1.0f / kFieldH}},
          {"maskMode", {maskMode}},
          {"lumaKey", {lumaKey}}});
     return out.ReadFloat();

@@ -16,6 +16,7 @@ class MotionPassTest : public PassTest {
         {{"maxUV", {1.0f, 1.0f}},
          {"inputRect", InputRect(kInW, kInH)},
          {"fieldTexel", {1.0f / kFieldW, 1.0f / kFieldH}},
+         {"gridTexel", {1.0f / kFieldW, 1.0f / kFieldH}},
          {"sens", {sens}},
          {"decay", {decay}},
          {"warm", {warm}}});

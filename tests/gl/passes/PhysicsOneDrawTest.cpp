@@ -15,7 +15,7 @@
 namespace vextest {
 namespace {
 
-constexpr int kW = vex::kFieldWidth;
+constexpr int kW = vex::kFieldLongSide;
 constexpr int kH = 150;
 constexpr int kFrames = 24;
 
@@ -177,6 +177,18 @@ TEST_P(PhysicsOneDrawTest, FetchedFlowInputsMatchTheFilteredReadsOverAMovingFigu
   };
   ExpectSamePictures(Compare(filtered, OneDraw(), GetParam().flowFormat),
                      (std::string(GetParam().name) + " flow inputs, fetched against filtered").c_str());
+}
+
+// The same on a field coarser than the look's unit (a preview 64 pixels wide: a
+// field texel per pixel, the look's unit 1/480 of the width), where the window's
+// taps fall anywhere between the flow inputs' texels.
+TEST_P(PhysicsOneDrawTest, OffGridTapsMatchTheFilteredReadsOverAMovingFigure) {
+  SetLookPerGrid(64.0f / 480.0f);
+  const Step filtered = [this](const PhysicsInputs& in, const Target& flow, const Target& spring, const Target& phys) {
+    FilteredFlowStep(in, flow, spring, phys);
+  };
+  ExpectSamePictures(Compare(filtered, OneDraw(), GetParam().flowFormat),
+                     (std::string(GetParam().name) + " flow inputs off the grid, fetched against filtered").c_str());
 }
 
 // A GPU that does not filter single-precision textures behaves as if the flow

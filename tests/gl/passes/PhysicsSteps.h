@@ -3,6 +3,10 @@
 // per pair), for tests of the step and for comparing the two.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "framework/FXPipelineState.h"
 #include "framework/FrameSizes.h"
 #include "framework/shaders/flowInputs.glsl.h"
 #include "framework/shaders/physics.glsl.h"
@@ -24,11 +28,27 @@ struct PhysicsInputs {
 
 class PhysicsStepTest : public PassTest {
  protected:
-  std::vector<PassUniform> StepUniforms(const PhysicsInputs& in, int width, int height) const {
-    return {{"fieldTexel", {1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)}},
-            {"dt", {in.dt}},
-            {"warm", {in.warm}},
-            {"inertia", {in.inertia}}};
+  // The look's unit in texels of the field. 1 on every frame 480 or more pixels along
+  // its long side; below that the field has a texel per pixel, coarser than the
+  // look's unit, and the step is the program's off-grid variant.
+  void SetLookPerGrid(float ratio) { lookPerGrid_ = ratio; }
+
+  // The step's program for the current look unit, as the pipeline chooses it.
+  GLuint StepProgram() {
+    if (lookPerGrid_ == 1.0f) return Program(vex::glsl::physics);
+    return Program(vex::OffGridText(vex::glsl::physics).c_str());
+  }
+
+  // The step's uniforms on a field of width x height; the two-draw program, older
+  // than fields coarser than the look, has no grid texel.
+  std::vector<PassUniform> StepUniforms(const PhysicsInputs& in, int width, int height, bool grid = true) const {
+    const float texel[2] = {1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)};
+    std::vector<PassUniform> uniforms = {{"fieldTexel", {lookPerGrid_ * texel[0], lookPerGrid_ * texel[1]}},
+                                         {"dt", {in.dt}},
+                                         {"warm", {in.warm}},
+                                         {"inertia", {in.inertia}}};
+    if (grid) uniforms.push_back({"gridTexel", {texel[0], texel[1]}});
+    return uniforms;
   }
 
   // The flow inputs of a field of width x height, into a target `margin` texels
@@ -43,7 +63,7 @@ class PhysicsStepTest : public PassTest {
   void OneDrawStep(const PhysicsInputs& in, const Target& flow, const Target& spring, const Target& phys,
                    int margin = vex::kFlowMargin) {
     FlowInputs(in, flow, margin);
-    Run(Program(vex::glsl::physics), Outputs({&spring, &phys}), spring.width, spring.height,
+    Run(StepProgram(), Outputs({&spring, &phys}), spring.width, spring.height,
         {{"fieldTex", in.field}, {"physTex", in.phys}, {"physVTex", in.spring}, {"flowTex", flow.texture}},
         StepUniforms(in, spring.width, spring.height));
   }
@@ -67,11 +87,14 @@ class PhysicsStepTest : public PassTest {
   void TwoDrawStep(const PhysicsInputs& in, const Target& spring, const Target& phys) {
     GLuint program = Program(vextest::glsl::physicsTwoDraw);
     for (const Target* out : {&spring, &phys}) {
-      std::vector<PassUniform> uniforms = StepUniforms(in, out->width, out->height);
+      std::vector<PassUniform> uniforms = StepUniforms(in, out->width, out->height, false);
       uniforms.push_back({"stage", {out == &spring ? 0.0f : 1.0f}});
       Run(program, *out, {{"fieldTex", in.field}, {"physTex", in.phys}, {"physVTex", in.spring}}, uniforms);
     }
   }
+
+ private:
+  float lookPerGrid_ = 1.0f;
 };
 
 }  // namespace vextest

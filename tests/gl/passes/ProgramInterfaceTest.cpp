@@ -8,6 +8,7 @@
 #include "framework/shaders/fieldStabilize.glsl.h"
 #include "framework/shaders/flowInputs.glsl.h"
 #include "framework/shaders/inertiaLowPass.glsl.h"
+#include "framework/shaders/inertiaReach.glsl.h"
 #include "framework/shaders/inputStabilize.glsl.h"
 #include "framework/shaders/maskField.glsl.h"
 #include "framework/shaders/motion.glsl.h"
@@ -42,22 +43,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProgramCase{"maskField",
                     vex::glsl::maskField,
-                    {"inputTexture", "maxUV", "inputRect", "fieldTexel", "maskMode", "lumaKey"}},
+                    {"inputTexture", "maxUV", "inputRect", "gridTexel", "maskMode", "lumaKey"}},
         ProgramCase{"blur", vex::glsl::blur, {"src", "dir", "passIndex"}},
-        ProgramCase{
-            "inputStabilize", vex::glsl::inputStabilize, {"inputTexture", "prevTex", "inputRect", "amin", "warm"}},
+        ProgramCase{"inputStabilize",
+                    vex::glsl::inputStabilize,
+                    {"inputTexture", "prevTex", "inputRect", "amin", "warm", "inputOnGrid"}},
         ProgramCase{"fieldStabilize", vex::glsl::fieldStabilize, {"curTex", "prevTex", "amin", "warm"}},
         ProgramCase{"motion",
                     vex::glsl::motion,
-                    {"inputTexture", "prevTex", "maxUV", "inputRect", "fieldTexel", "sens", "decay", "warm"}},
+                    {"inputTexture", "prevTex", "maxUV", "inputRect", "fieldTexel", "gridTexel", "sens", "decay", "warm"}},
         ProgramCase{"motionHistory",
                     vex::glsl::motionHistory,
                     {"curTex", "prevTex", "histTex", "texel", "thr", "decay", "warm"}},
         ProgramCase{"flowInputs", vex::glsl::flowInputs, {"fieldTex", "physVTex", "margin"}},
         ProgramCase{"physics",
                     vex::glsl::physics,
-                    {"fieldTex", "physTex", "physVTex", "flowTex", "fieldTexel", "dt", "warm", "inertia"}},
+                    {"fieldTex", "physTex", "physVTex", "flowTex", "fieldTexel", "gridTexel", "dt", "warm", "inertia"}},
         ProgramCase{"inertiaLowPass", vex::glsl::inertiaLowPass, {"physTex", "aspYX"}},
+        ProgramCase{"inertiaReach", vex::glsl::inertiaReach, {"src", "passIndex", "radius"}},
         ProgramCase{"copy", vex::glsl::copy, {"src"}}),
     [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
 

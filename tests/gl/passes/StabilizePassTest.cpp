@@ -3,6 +3,7 @@
 #include "framework/shaders/fieldStabilize.glsl.h"
 #include "framework/shaders/inputStabilize.glsl.h"
 #include "tests/gl/passes/PassHarness.h"
+#include "tests/gl/passes/reference/inputStabilizeFiltered.glsl.h"
 
 namespace vextest {
 namespace {
@@ -106,6 +107,65 @@ TEST_F(FieldStabilizeTest, CopiesWithAminOneOrWhileWarmingUp) {
     EXPECT_NEAR(o.g, cur.g, 1e-3f) << amin << " " << warm;
     EXPECT_NEAR(o.b, cur.b, 1e-3f) << amin << " " << warm;
     EXPECT_NEAR(o.a, cur.a, 1e-3f) << amin << " " << warm;
+  }
+}
+
+// The smoothing fetches its texels where the input has the target's size: twelve
+// frames of a moving, textured figure with soft and flickering edges, each program
+// fed its own previous output, give the same 8-bit pictures as the filtered
+// reference; an input of another size is still filtered. A padded input (the
+// picture smaller than its texture) repeats the picture's edge into the margin
+// either way, whatever the host left there.
+class InputStabilizeFetchTest : public PassTest {};
+
+TEST_F(InputStabilizeFetchTest, FetchedReadsMatchTheFilteredReferenceOverMovingFrames) {
+  struct SizeCase {
+    int inW, inH;
+    float onGrid;
+    int pictureW, pictureH;  // the picture inside the input texture
+  };
+  for (const SizeCase& size : {SizeCase{40, 24, 1.0f, 40, 24}, SizeCase{64, 40, 0.0f, 64, 40},
+                               SizeCase{40, 24, 1.0f, 33, 19}, SizeCase{64, 40, 0.0f, 50, 31}}) {
+    SCOPED_TRACE(testing::Message() << "input " << size.inW << "x" << size.inH << ", picture " << size.pictureW << "x"
+                                    << size.pictureH);
+    constexpr int w = 40, h = 24;
+    auto figure = [&](int frame) {
+      return Texture8(size.inW, size.inH, [&](int x, int y) {
+        const float u = (x + 0.5f) / size.inW * w, v = (y + 0.5f) / size.inH * h;
+        const float cx = 3.0f + 3.0f * frame, cy = 18.0f - 1.5f * frame;
+        const float d = std::hypot((u - cx) / 8.0f, (v - cy) / 6.0f);
+        const float flicker = 0.08f * ((frame * 7 + x * 3 + y) % 5) / 4.0f;
+        const float a = std::fmin(1.0f, std::fmax(0.0f, (d < 1.0f ? 1.0f : 2.0f - d) - flicker));
+        const float g = 0.5f + 0.5f * std::sin(1.3f * u + 0.7f * v);
+        // The margin beyond the picture holds a colour no picture texel has.
+        if (x >= size.pictureW || y >= size.pictureH) return Rgba{1.0f, 0.0f, 1.0f, 1.0f};
+        return Rgba{g * a, 0.6f * a, (1.0f - g) * a, a};
+      });
+    };
+    GLuint programs[2] = {Program(vex::reference::inputStabilizeFiltered), Program(vex::glsl::inputStabilize)};
+    GLuint prev[2] = {Texture8(w, h, [](int, int) { return Rgba{}; }), Texture8(w, h, [](int, int) { return Rgba{}; })};
+    int maxDiff = 0, margin = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+      GLuint cur = figure(frame);
+      std::vector<uint8_t> out[2];
+      for (int k = 0; k < 2; ++k) {
+        Target& t = NewTarget(w, h, GL_RGBA8);
+        std::vector<PassUniform> uniforms = {
+            {"amin", {0.28f}},
+            {"warm", {frame > 1 ? 1.0f : 0.0f}},
+            {"inputRect", InputRect(size.inW, size.inH, static_cast<float>(size.pictureW) / size.inW,
+                                    static_cast<float>(size.pictureH) / size.inH)}};
+        if (k == 1) uniforms.push_back({"inputOnGrid", {size.onGrid}});
+        Run(programs[k], t, {{"inputTexture", cur}, {"prevTex", prev[k]}}, uniforms);
+        out[k] = t.ReadRGBA8();
+        prev[k] = t.texture;
+      }
+      for (size_t i = 0; i < out[0].size(); ++i) maxDiff = std::max(maxDiff, std::abs(out[0][i] - out[1][i]));
+      for (size_t i = 0; i < out[1].size(); i += 4)
+        margin += out[1][i] == 255 && out[1][i + 1] == 0 && out[1][i + 2] == 255 ? 1 : 0;
+    }
+    EXPECT_EQ(maxDiff, 0) << "in 1/255 steps";
+    EXPECT_EQ(margin, 0) << "pixels showing the input's margin";
   }
 }
 

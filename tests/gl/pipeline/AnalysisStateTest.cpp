@@ -56,7 +56,7 @@ TEST_F(AnalysisStateTest, WarmIsZeroForExactlyTwoFramesAfterCreationAndAfterAnAs
     EXPECT_EQ(fx->Last().motion.warm, w.motion);
     EXPECT_EQ(fx->Last().physics.warm, w.physics);
   }
-  EXPECT_EQ(fx->Last().shape.field, (vex::FrameSize{480, 270}));
+  EXPECT_EQ(fx->Last().shape.field, (vex::FrameSize{64, 36}));
   EXPECT_NEAR(fx->Last().physics.stepTime, 1.0f / 30.0f, 1e-6f);
 
   // Portrait: the field set is rebuilt, its histories restart, the input's do not,
@@ -70,7 +70,7 @@ TEST_F(AnalysisStateTest, WarmIsZeroForExactlyTwoFramesAfterCreationAndAfterAnAs
     SCOPED_TRACE(i);
     fx->SetTime(frame++ / 30.0);
     Frame(vp);
-    EXPECT_EQ(fx->Last().shape.field, (vex::FrameSize{480, 853}));
+    EXPECT_EQ(fx->Last().shape.field, (vex::FrameSize{36, 64}));
     EXPECT_EQ(fx->Last().stabilise.warm, resized[i].stabilise);
     EXPECT_EQ(fx->Last().fields.warm, resized[i].field);
     EXPECT_EQ(fx->Last().motion.warm, resized[i].motion);
@@ -79,16 +79,27 @@ TEST_F(AnalysisStateTest, WarmIsZeroForExactlyTwoFramesAfterCreationAndAfterAnAs
   }
 }
 
-TEST_F(AnalysisStateTest, AResizeThatKeepsTheAspectKeepsTheHistories) {
-  Frame();
-  Frame();
-  Frame();
-  const ffgl::FFGLViewportStruct bigger{0, 0, 128, 72};
-  ASSERT_EQ(fx->Resize(&bigger), ffgl::FF_SUCCESS);
-  Frame();
-  EXPECT_EQ(fx->Last().shape.field, (vex::FrameSize{480, 270}));
-  EXPECT_EQ(fx->Last().fields.warm, 1.0f);
-  EXPECT_EQ(fx->Last().physics.warm, 1.0f);
+TEST_F(AnalysisStateTest, AResizeKeepsTheHistoriesExactlyWhenItKeepsTheField) {
+  // Frames at least 480 pixels along their long side keep the field through a
+  // resize of the same aspect; a small frame has one texel per pixel, so any
+  // resize of it is a new field and the histories start over.
+  struct Case {
+    uint32_t fromW, fromH, toW, toH;
+    vex::FrameSize field;
+    bool kept;
+  };
+  for (const Case& c : {Case{640, 360, 1920, 1080, {480, 270}, true}, Case{360, 640, 1080, 1920, {270, 480}, true},
+                        Case{480, 270, 479, 270, {479, 270}, false}, Case{64, 36, 128, 72, {128, 72}, false}}) {
+    SCOPED_TRACE(testing::Message() << c.fromW << "x" << c.fromH << " -> " << c.toW << "x" << c.toH);
+    const ffgl::FFGLViewportStruct from{0, 0, c.fromW, c.fromH}, to{0, 0, c.toW, c.toH};
+    ASSERT_EQ(fx->Resize(&from), ffgl::FF_SUCCESS);
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_EQ(fx->Resize(&to), ffgl::FF_SUCCESS);
+    Frame();
+    EXPECT_EQ(fx->Last().shape.field, c.field);
+    EXPECT_EQ(fx->Last().fields.warm, c.kept ? 1.0f : 0.0f);
+    EXPECT_EQ(fx->Last().physics.warm, c.kept ? 1.0f : 0.0f);
+  }
 }
 
 TEST_F(AnalysisStateTest, StepTimeFollowsTheHostClockAndTheSmoothingUsesThePreviousOne) {
@@ -256,12 +267,16 @@ TEST_F(AnalysisStateTest, TheMainPassSeesEveryAnalysisResultOnItsUnit) {
     EXPECT_EQ(static_cast<GLuint>(units[5]), st.physics.Current().Texture());
     EXPECT_EQ(static_cast<GLuint>(units[6]), s.reveal ? st.history.Current().Texture() : 0u);
     EXPECT_EQ(static_cast<GLuint>(units[15]), s.inertia ? st.inertia.Texture() : 0u);
-    for (int unit : {2, 4, 7, 8, 14}) EXPECT_EQ(units[unit], 0) << "unit " << unit;
+    // The inertia reach where the disc is read per pixel; large renders low-pass.
+    EXPECT_EQ(static_cast<GLuint>(units[14]), s.inertia ? 0u : st.inertiaReach.Texture());
+    EXPECT_EQ(probe->Last().main.bindInertiaReach, !s.inertia);
+    for (int unit : {2, 4, 7, 8}) EXPECT_EQ(units[unit], 0) << "unit " << unit;
     // Each sampler of the main program names its unit.
     const GLuint program = probe->MainProgram();
     for (const auto& [name, unit] : {std::pair{"inputTexture", 0}, std::pair{"maskField", 1},
                                      std::pair{"motionField", 3}, std::pair{"physField", 5},
-                                     std::pair{"revealField", 6}, std::pair{"inertiaField", 15}}) {
+                                     std::pair{"revealField", 6}, std::pair{"inertiaField", 15},
+                                     std::pair{"inertiaReach", 14}}) {
       const GLint loc = glGetUniformLocation(program, name);
       if (loc < 0) continue;  // not used by this program
       GLint value = -1;
@@ -323,7 +338,7 @@ TEST_F(AnalysisStateTest, EveryPassGetsItsUniformsFromTheParametersAndTheRightSt
       {&st.historyProgram.program(), "thr", {0.14f - 0.11f * 0.3f, 0}},
       {&st.historyProgram.program(), "decay", {decay, 0}},
       {&st.maskProgram, "maxUV", {maxUV[0], maxUV[1]}},
-      {&st.maskProgram, "fieldTexel", {1.0f / 480.0f, fieldTexelY}},
+      {&st.maskProgram, "gridTexel", {1.0f / 480.0f, fieldTexelY}},
       {&st.maskProgram, "maskMode", {1.0f, 0}},
       {&st.maskProgram, "lumaKey", {0.2f, 0}},
       {&st.blurProgram, "dir", {0.0f, fieldTexelY}},  // the vertical pass drew last
@@ -331,9 +346,11 @@ TEST_F(AnalysisStateTest, EveryPassGetsItsUniformsFromTheParametersAndTheRightSt
       {&st.fieldStabiliseProgram, "amin", {amin, 0}},
       {&st.motionProgram, "maxUV", {maxUV[0], maxUV[1]}},
       {&st.motionProgram, "fieldTexel", {1.0f / 480.0f, fieldTexelY}},
+      {&st.motionProgram, "gridTexel", {1.0f / 480.0f, fieldTexelY}},
       {&st.motionProgram, "sens", {0.3f, 0}},
       {&st.motionProgram, "decay", {decay, 0}},
       {&st.physicsProgram, "fieldTexel", {1.0f / 480.0f, fieldTexelY}},
+      {&st.physicsProgram, "gridTexel", {1.0f / 480.0f, fieldTexelY}},
       {&st.physicsProgram, "dt", {1.0f / 20.0f, 0}},
       {&st.physicsProgram, "inertia", {1.5f, 0}},
       {&st.flowInputProgram, "margin", {static_cast<float>(vex::kFlowMargin), 0}},
@@ -515,6 +532,9 @@ TEST_F(AnalysisStateTest, OneFrameWritesBothPhysicsPairsIntoTheirOtherCopiesAndF
 }
 
 TEST_F(AnalysisStateTest, TheFieldsDescribeTheInput) {
+  // A 640x360 host, so the field is the full 480x270 one; the input is read in uv.
+  const ffgl::FFGLViewportStruct landscape{0, 0, 640, 360};
+  ASSERT_EQ(fx->Resize(&landscape), ffgl::FF_SUCCESS);
   Frame();
   vex::FXPipelineState& st = fx->State();
   const int h = 270;

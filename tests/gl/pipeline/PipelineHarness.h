@@ -39,6 +39,7 @@ class Probe : public Base {
 
   vex::FXPipelineState& State() { return this->state_; }
   vex::DebrisStep& Debris() { return this->debris_; }
+  const ffglkit::FullScreenQuad& Quad() const { return this->quad; }
   const vex::FramePlan& Last() const { return this->state_.last; }
   GLuint MainProgram() const { return this->shader.GetGLID(); }
   // The texture the last frame's mask, motion and main passes read.

@@ -84,7 +84,7 @@ TEST_F(FieldSetTest, CreatesEveryFieldTargetAndClearsTheHistories) {
   bool created = false;
   {
     const ffglkit::HostGLState call;
-    ASSERT_TRUE(state.EnsureFieldSet(270, /*motionPass*/ true, /*genericInertia*/ true, &created));
+    ASSERT_TRUE(state.EnsureFieldSet({480, 270}, /*motionPass*/ true, /*genericInertia*/ true, &created));
   }
   EXPECT_TRUE(created);
   EXPECT_EQ(state.storedField, (vex::FrameSize{480, 270}));
@@ -108,7 +108,7 @@ TEST_F(FieldSetTest, CreatesEveryFieldTargetAndClearsTheHistories) {
 
 TEST_F(FieldSetTest, OptionalTargetsFollowTheSettings) {
   bool created = false;
-  ASSERT_TRUE(state.EnsureFieldSet(64, /*motionPass*/ false, /*genericInertia*/ false, &created));
+  ASSERT_TRUE(state.EnsureFieldSet({480, 64}, /*motionPass*/ false, /*genericInertia*/ false, &created));
   EXPECT_FALSE(state.motionField.copy[0].Exists());
   EXPECT_FALSE(state.inertia.Exists());
   ExpectField(state.physics.copy[1], 64);
@@ -116,14 +116,14 @@ TEST_F(FieldSetTest, OptionalTargetsFollowTheSettings) {
 
 TEST_F(FieldSetTest, SameSizeIsANoOpAndANewSizeRecreates) {
   bool created = false;
-  ASSERT_TRUE(state.EnsureFieldSet(270, true, true, &created));
+  ASSERT_TRUE(state.EnsureFieldSet({480, 270}, true, true, &created));
   const GLuint maskTexture = state.maskWork.Texture();
 
-  ASSERT_TRUE(state.EnsureFieldSet(270, true, true, &created));
+  ASSERT_TRUE(state.EnsureFieldSet({480, 270}, true, true, &created));
   EXPECT_FALSE(created);
   EXPECT_EQ(state.maskWork.Texture(), maskTexture);
 
-  ASSERT_TRUE(state.EnsureFieldSet(853, true, true, &created));
+  ASSERT_TRUE(state.EnsureFieldSet({480, 853}, true, true, &created));
   EXPECT_TRUE(created);
   EXPECT_EQ(state.storedField, (vex::FrameSize{480, 853}));
   ExpectField(state.maskWork, 853);
@@ -134,24 +134,24 @@ TEST_F(FieldSetTest, SameSizeIsANoOpAndANewSizeRecreates) {
 
 TEST_F(FieldSetTest, AMissingMaskTargetForcesRecreationAtTheSameSize) {
   bool created = false;
-  ASSERT_TRUE(state.EnsureFieldSet(100, true, true, &created));
+  ASSERT_TRUE(state.EnsureFieldSet({480, 100}, true, true, &created));
   state.maskBlur.Release();
-  ASSERT_TRUE(state.EnsureFieldSet(100, true, true, &created));
+  ASSERT_TRUE(state.EnsureFieldSet({480, 100}, true, true, &created));
   EXPECT_TRUE(created);
   ExpectField(state.maskBlur, 100);
 }
 
 TEST_F(FieldSetTest, ASizeThatCannotBeCreatedFailsAndKeepsTheStoredSize) {
   bool created = false;
-  ASSERT_TRUE(state.EnsureFieldSet(270, true, true, &created));
+  ASSERT_TRUE(state.EnsureFieldSet({480, 270}, true, true, &created));
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
 
-  EXPECT_FALSE(state.EnsureFieldSet(maxSize + 1, true, true, &created));
+  EXPECT_FALSE(state.EnsureFieldSet({480, maxSize + 1}, true, true, &created));
   EXPECT_FALSE(created);
   EXPECT_EQ(state.storedField, (vex::FrameSize{480, 270}));
   // Every later attempt starts again from scratch and can succeed.
-  ASSERT_TRUE(state.EnsureFieldSet(270, true, true, &created));
+  ASSERT_TRUE(state.EnsureFieldSet({480, 270}, true, true, &created));
   EXPECT_TRUE(created);
   ExpectField(state.maskWork, 270);
 }
@@ -164,9 +164,9 @@ TEST_F(FieldSetTest, ACreationThatFailsHalfwayLeavesNoPartOfTheSet) {
   for (int failing : {1, 3, 5, 6, 8, 10, 11, 12, 13}) {
     SCOPED_TRACE(failing);
     bool created = false;
-    ASSERT_TRUE(state.EnsureFieldSet(270, true, true, &created));
+    ASSERT_TRUE(state.EnsureFieldSet({480, 270}, true, true, &created));
     env.failFieldCreation = failing;
-    EXPECT_FALSE(state.EnsureFieldSet(853, true, true, &created));
+    EXPECT_FALSE(state.EnsureFieldSet({480, 853}, true, true, &created));
     EXPECT_FALSE(created);
     EXPECT_EQ(state.storedField, (vex::FrameSize{480, 270}));
     EXPECT_FALSE(state.maskWork.Exists());
@@ -178,7 +178,7 @@ TEST_F(FieldSetTest, ACreationThatFailsHalfwayLeavesNoPartOfTheSet) {
 
     // Back at the stored size the set is rebuilt whole: the mask targets made at
     // the failed size must not pass for the complete set.
-    ASSERT_TRUE(state.EnsureFieldSet(270, true, true, &created));
+    ASSERT_TRUE(state.EnsureFieldSet({480, 270}, true, true, &created));
     EXPECT_TRUE(created);
     for (const RenderTarget* t : {&state.maskWork, &state.maskBlur, &state.maskField.copy[0], &state.maskField.copy[1],
                                   &state.motionField.copy[0], &state.motionField.copy[1], &state.physics.copy[0],
@@ -196,7 +196,7 @@ TEST_F(FieldSetTest, ACreationThatFailsHalfwayLeavesNoPartOfTheSet) {
 TEST_F(FieldSetTest, ReleaseTargetsLeavesNothingAndForgetsTheSizes) {
   const vextest::GLObjectCounts before = vextest::CountLiveObjects();
   bool created = false;
-  ASSERT_TRUE(state.EnsureFieldSet(120, true, true, &created));
+  ASSERT_TRUE(state.EnsureFieldSet({480, 120}, true, true, &created));
   ASSERT_TRUE(state.stabilised.copy[0].Create(32, 32, GL_RGBA8));
   state.storedStabilisation = {32, 32};
   state.ReleaseTargets();

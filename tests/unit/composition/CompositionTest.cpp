@@ -67,7 +67,7 @@ TEST(FrameworkHeader, LinesFollowTheSettings) {
   };
   const std::string declarations =
       "vec2 fxUV;\nvec2 fxUV0;\nuniform sampler2D revealField;\nuniform sampler2D inertiaField;\n"
-      "uniform float fxInertiaPre;\n";
+      "uniform float fxInertiaPre;\nuniform sampler2D inertiaReach;\nuniform float fxInertiaReach;\n";
   for (const Case& c : cases) {
     EXPECT_EQ(vex::FrameworkHeader(c.settings), c.defines + declarations) << c.defines;
   }

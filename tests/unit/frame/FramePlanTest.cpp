@@ -48,7 +48,8 @@ void Carry(FrameRequest& request, const FramePlan& plan) {
 TEST(FramePlanTest, ADefaultFrameRunsTheAnalysisAndDrawsStraightToTheHost) {
   const FrameRequest request = DefaultRequest();
   const FramePlan plan = vex::PlanFrame(request, AllReady());
-  EXPECT_EQ(plan.shape.field, (FrameSize{480, 270}));
+  EXPECT_EQ(plan.shape.field, (FrameSize{64, 36}));  // a small frame: one texel per pixel
+  EXPECT_EQ(plan.shape.lookField, (FrameSize{480, 270}));
   EXPECT_EQ(plan.shape.render, (FrameSize{64, 36}));
   EXPECT_TRUE(plan.stabilise.run);  // Person scope with Edge_Smooth
   EXPECT_EQ(plan.source, vex::FrameSource::kStabilised);
@@ -63,7 +64,10 @@ TEST(FramePlanTest, ADefaultFrameRunsTheAnalysisAndDrawsStraightToTheHost) {
   EXPECT_EQ(plan.main.target, (FrameSize{64, 36}));
   EXPECT_FALSE(plan.debris.run);
   EXPECT_EQ(plan.main.inertiaPre, 0.0f);
-  EXPECT_FLOAT_EQ(plan.fields.texelY, 1.0f / 270.0f);
+  EXPECT_EQ(plan.fields.texel[0], 1.0f / 480.0f);
+  EXPECT_EQ(plan.fields.texel[1], 1.0f / 270.0f);
+  EXPECT_EQ(plan.fields.gridTexel[0], 1.0f / 64.0f);
+  EXPECT_EQ(plan.fields.gridTexel[1], 1.0f / 36.0f);
 }
 
 TEST(FramePlanTest, TheDeclaredMotionSensDefaultReachesBothMotionPasses) {

@@ -1,4 +1,4 @@
-// The per-frame size arithmetic: field height, render scale and size, the large
+// The per-frame size arithmetic: field sizes, render scale and size, the large
 // render threshold and the stabilisation size. No GL needed.
 #include <gtest/gtest.h>
 
@@ -22,40 +22,80 @@ TEST(RoundHalfAwayTest, RoundsHalvesAwayFromZeroAndSaturates) {
   EXPECT_EQ(vex::RoundHalfAway(std::nan("")), 0);
 }
 
-TEST(FieldSizeTest, FollowsTheHostAspectWithAMinimumHeight) {
-  struct Case {
-    uint32_t w, h;
-    int fieldHeight;
-  };
-  for (const Case& c : {Case{1920, 1080, 270}, Case{1080, 1920, 853}, Case{4000, 100, 16}, Case{64, 36, 270},
-                        Case{0, 1080, 853}, Case{0, 0, 480}, Case{1920, 0, 16}, Case{3, 1, 160}}) {
+// The field for a host size: the analysed targets (grid) and the field the look's
+// sizes are measured in (look).
+struct FieldCase {
+  uint32_t w, h;
+  FrameSize grid, look;
+};
+
+void ExpectFields(std::initializer_list<FieldCase> cases) {
+  for (const FieldCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
-    EXPECT_EQ(vex::FieldHeight(vex::HostSize(c.w, c.h)), c.fieldHeight);
+    const vex::FieldSizes f = vex::FieldFor(vex::HostSize(c.w, c.h));
+    EXPECT_EQ(f.grid, c.grid);
+    EXPECT_EQ(f.look, c.look);
   }
+}
+
+TEST(FieldSizeTest, LandscapeFramesAtLeast480WideKeep480TexelsAcross) {
+  // The field every landscape frame had before portrait frames got their own:
+  // 480 wide, the host's aspect, at least 16 high.
+  ExpectFields({{1920, 1080, {480, 270}, {480, 270}},
+                {640, 360, {480, 270}, {480, 270}},
+                {3840, 2160, {480, 270}, {480, 270}},
+                {480, 270, {480, 270}, {480, 270}},
+                {768, 576, {480, 360}, {480, 360}},
+                {1000, 999, {480, 480}, {480, 480}},  // 479.52 rounds up
+                {4096, 4096, {480, 480}, {480, 480}},
+                {4000, 100, {480, 16}, {480, 16}},
+                {4096, 64, {480, 16}, {480, 16}},
+                {1920, 0, {480, 16}, {480, 16}}});
+}
+
+TEST(FieldSizeTest, PortraitAndTallFramesTurnTheFieldWithThePicture) {
+  // 480 along the height: a 9:16 screen gets the 16:9 field on its side, as many
+  // texels as its landscape twin, and a pillar the strip's field.
+  ExpectFields({{1080, 1920, {270, 480}, {270, 480}},
+                {360, 640, {270, 480}, {270, 480}},
+                {576, 768, {360, 480}, {360, 480}},
+                {1079, 1920, {270, 480}, {270, 480}},  // 269.75
+                {1200, 1920, {300, 480}, {300, 480}},
+                {64, 4096, {16, 480}, {16, 480}},
+                {1, 4000, {16, 480}, {16, 480}},
+                {0, 1080, {16, 480}, {16, 480}}});
+}
+
+TEST(FieldSizeTest, SmallFramesGetOneTexelPerPixelAndKeepTheLooksUnit) {
+  // Never more texels than pixels along the long side, at least 16 on each side;
+  // the look keeps measuring in the field of the frame's shape.
+  ExpectFields({{64, 36, {64, 36}, {480, 270}},
+                {36, 64, {36, 64}, {270, 480}},
+                {64, 64, {64, 64}, {480, 480}},
+                {479, 270, {479, 270}, {480, 271}},  // 270.56
+                {320, 180, {320, 180}, {480, 270}},
+                {100, 10, {100, 16}, {480, 48}},
+                {10, 100, {16, 100}, {48, 480}},
+                {1, 1, {16, 16}, {480, 480}},
+                {0, 0, {16, 16}, {480, 480}},
+                {3, 1, {16, 16}, {480, 160}}});
 }
 
 TEST(FieldSizeTest, AbsurdHostSizesDoNotOverflow) {
-  const FrameSize host = vex::HostSize(0xFFFFFFFFu, 1);
-  EXPECT_EQ(host.width, std::numeric_limits<int>::max());
-  EXPECT_EQ(vex::FieldHeight(host), 16);
-  // The other way round the height stops at the tallest field instead of growing
-  // beyond any texture.
-  EXPECT_EQ(vex::FieldHeight(vex::HostSize(1, 0xFFFFFFFFu)), vex::kMaxFieldHeight);
-  EXPECT_FLOAT_EQ(vex::kFieldTexelX, 1.0f / 480.0f);
+  ExpectFields({{0xFFFFFFFFu, 1, {480, 16}, {480, 16}},
+                {1, 0xFFFFFFFFu, {16, 480}, {16, 480}},
+                {0xFFFFFFFFu, 0xFFFFFFFFu, {480, 480}, {480, 480}}});
 }
 
-TEST(FieldSizeTest, TallHostsGetThePortraitField) {
-  // A 9:16 portrait keeps its own field; strips and pillars taller than that get the
-  // same one instead of a field too tall (and too slow) to create.
-  struct Case {
-    uint32_t w, h;
-    int fieldHeight;
-  };
-  for (const Case& c : {Case{1080, 1920, 853}, Case{1079, 1920, 853}, Case{900, 1920, 853}, Case{32, 2048, 853},
-                        Case{16, 2048, 853}, Case{200, 2000, 853}, Case{1, 4000, 853}, Case{1200, 1920, 768}}) {
-    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
-    EXPECT_EQ(vex::FieldHeight(vex::HostSize(c.w, c.h)), c.fieldHeight);
-  }
+TEST(FieldSizeTest, TexelsAreTheReciprocalsTheProgramsExpect) {
+  float t[2];
+  vex::TexelOf({480, 270}, t);
+  // 1/480 as the programs have always seen it, in single precision.
+  EXPECT_EQ(t[0], 0.0020833334f);
+  EXPECT_EQ(t[1], 1.0f / 270.0f);
+  vex::TexelOf({0, 16}, t);  // a degenerate size never divides by zero
+  EXPECT_EQ(t[0], 1.0f);
+  EXPECT_EQ(t[1], 1.0f / 16.0f);
 }
 
 TEST(RenderScaleTest, OptionsAndAuto) {

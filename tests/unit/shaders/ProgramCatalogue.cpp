@@ -1,5 +1,8 @@
 #include "tests/unit/shaders/ProgramCatalogue.h"
 
+#include <string>
+#include <utility>
+
 #include "debris/TiledComposite.h"
 #include "debris/debrisAtlas.glsl.h"
 #include "debris/debrisComposite.glsl.h"
@@ -11,8 +14,10 @@
 #include "framework/shaders/blur.glsl.h"
 #include "framework/shaders/copy.glsl.h"
 #include "framework/shaders/fieldStabilize.glsl.h"
+#include "framework/FXPipelineState.h"
 #include "framework/shaders/flowInputs.glsl.h"
 #include "framework/shaders/inertiaLowPass.glsl.h"
+#include "framework/shaders/inertiaReach.glsl.h"
 #include "framework/shaders/inputStabilize.glsl.h"
 #include "framework/shaders/maskField.glsl.h"
 #include "framework/shaders/motion.glsl.h"
@@ -39,6 +44,7 @@ const FileProgram kFullScreenPasses[] = {
     {"framework/shaders/inputStabilize.glsl", vex::glsl::inputStabilize},
     {"framework/shaders/fieldStabilize.glsl", vex::glsl::fieldStabilize},
     {"framework/shaders/inertiaLowPass.glsl", vex::glsl::inertiaLowPass},
+    {"framework/shaders/inertiaReach.glsl", vex::glsl::inertiaReach},
     {"framework/shaders/motionHistory.glsl", vex::glsl::motionHistory},
     {"framework/shaders/copy.glsl", vex::glsl::copy},
     {"debris/debrisUpdate.glsl", vex::glsl::debrisUpdate},
@@ -72,6 +78,11 @@ std::vector<ProgramTexts> AllPrograms() {
   for (const FileProgram& p : kFullScreenPasses) {
     const std::string stem = StemOf(p.file);
     programs.push_back({stem, fullscreen, {stem, p.text}});
+  }
+  // Small frames' variants, whose taps fall between the field's texels.
+  for (const auto& [stem, text] : {std::pair{"blur", vex::glsl::blur}, std::pair{"physics", vex::glsl::physics}}) {
+    const std::string name = std::string(stem) + "OffGrid";
+    programs.push_back({name, fullscreen, {name, vex::OffGridText(text)}});
   }
 
   programs.push_back({"debrisComposite", tileQuad, {"debrisComposite", vex::glsl::debrisComposite}});

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "tests/unit/shaders/ProgramCatalogue.h"
 
 namespace vextest {
@@ -20,7 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kWorkDir = fs::path(VEX_BINARY_DIR) / "tests" / "shader-texts";
+// One folder per process: ctest runs the cases as separate processes at once, and
+// programs share stage names (the full-screen vertex stage), so a shared folder would
+// let one case truncate a text another is reading.
+const fs::path kWorkDir = fs::path(VEX_BINARY_DIR) / "tests" / "shader-texts" / std::to_string(::getpid());
 const fs::path kFixtures = fs::path(VEX_SOURCE_DIR) / "tests" / "unit" / "shaders" / "fixtures";
 
 struct Outcome {
