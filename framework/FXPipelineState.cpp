@@ -1,10 +1,10 @@
 #include "framework/FXPipelineState.h"
 
+#include "framework/PassInterfaces.h"
 #include "framework/shaders/blur.glsl.h"
 #include "framework/shaders/copy.glsl.h"
 #include "framework/shaders/fieldStabilize.glsl.h"
 #include "framework/shaders/flowInputs.glsl.h"
-#include "gl/fullscreen.glsl.h"
 #include "framework/shaders/inertiaLowPass.glsl.h"
 #include "framework/shaders/inertiaReach.glsl.h"
 #include "framework/shaders/inputStabilize.glsl.h"
@@ -12,6 +12,7 @@
 #include "framework/shaders/motion.glsl.h"
 #include "framework/shaders/motionHistory.glsl.h"
 #include "framework/shaders/physics.glsl.h"
+#include "gl/fullscreen.glsl.h"
 
 namespace vex {
 
@@ -29,16 +30,19 @@ bool CreatePair(TargetPair& pair, FrameSize size, GLenum format) {
 }  // namespace
 
 bool FXPipelineState::CreatePrograms(const EffectTraits& traits) {
-  auto compile = [this](ffglkit::Shader& program, const char* name, const char* builtIn) {
-    return program.Compile(name, glsl::fullscreen, Text(name, builtIn));
+  auto compile = [this](ffglkit::Shader& program, const char* name, const char* builtIn,
+                        const ffglkit::ProgramInterface& expected) {
+    return program.Compile(name, glsl::fullscreen, Text(name, builtIn), expected);
   };
-  return compile(maskProgram, "mask", glsl::maskField) && compile(blurProgram, "blur", glsl::blur) &&
-         (!traits.motionPass || compile(motionProgram, "motion", glsl::motion)) &&
-         compile(flowInputProgram, "flowInputs", glsl::flowInputs) &&
-         compile(physicsProgram, "physics", glsl::physics) &&
-         compile(inputStabiliseProgram, "inputStabilize", glsl::inputStabilize) &&
-         compile(fieldStabiliseProgram, "fieldStabilize", glsl::fieldStabilize) &&
-         (!traits.genericInertia || compile(inertiaProgram, "inertia", glsl::inertiaLowPass));
+  return compile(maskProgram, "mask", glsl::maskField, interfaces::Mask()) &&
+         compile(blurProgram, "blur", glsl::blur, interfaces::Blur()) &&
+         (!traits.motionPass || compile(motionProgram, "motion", glsl::motion, interfaces::Motion())) &&
+         compile(flowInputProgram, "flowInputs", glsl::flowInputs, interfaces::FlowInputs()) &&
+         compile(physicsProgram, "physics", glsl::physics, interfaces::Physics()) &&
+         compile(inputStabiliseProgram, "inputStabilize", glsl::inputStabilize, interfaces::InputStabilise()) &&
+         compile(fieldStabiliseProgram, "fieldStabilize", glsl::fieldStabilize, interfaces::FieldSmooth()) &&
+         (!traits.genericInertia ||
+          compile(inertiaProgram, "inertia", glsl::inertiaLowPass, interfaces::InertiaLowPass()));
 }
 
 bool FXPipelineState::EnsureFieldSet(FrameSize requested, bool motionPass, bool genericInertia, bool* created) {
@@ -123,7 +127,8 @@ ResourceState FXPipelineState::PrepareStabilisedPair(const FrameShape& shape) {
 ResourceState FXPipelineState::PrepareHistory(const FrameShape& shape, ResourceState stabilisation) {
   const ResourceState leftOver = history.Exists() ? ResourceState::kKept : ResourceState::kAbsent;
   if (!shape.historyWanted || !Usable(stabilisation)) return leftOver;
-  if (!historyProgram.Ensure("history", glsl::fullscreen, Text("history", glsl::motionHistory))) {
+  if (!historyProgram.Ensure("history", glsl::fullscreen, Text("history", glsl::motionHistory),
+                             interfaces::History())) {
     return ResourceState::kFailed;
   }
   if (history.Exists()) return ResourceState::kKept;
@@ -133,7 +138,7 @@ ResourceState FXPipelineState::PrepareHistory(const FrameShape& shape, ResourceS
 
 ResourceState FXPipelineState::PrepareScaled(FrameSize render) {
   const bool had = scaled != nullptr && storedScaled == render;
-  if (copyProgram.Ensure("copy", glsl::fullscreen, Text("copy", glsl::copy)) &&
+  if (copyProgram.Ensure("copy", glsl::fullscreen, Text("copy", glsl::copy), interfaces::Copy()) &&
       TargetPool::Acquire(scaled, render.width, render.height)) {
     storedScaled = render;
     return had ? ResourceState::kKept : ResourceState::kMade;
@@ -151,24 +156,25 @@ std::string OffGridText(const std::string& text) {
 }
 
 ffglkit::Shader* FXPipelineState::OffGrid(ffglkit::LazyProgram& variant, const char* name, const char* program,
-                                          const char* builtIn) {
+                                          const char* builtIn, const ffglkit::ProgramInterface& expected) {
   if (variant.state() == ffglkit::LazyProgram::State::kUnbuilt) {
-    variant.Ensure(name, glsl::fullscreen, OffGridText(Text(program, builtIn)).c_str());
+    variant.Ensure(name, glsl::fullscreen, OffGridText(Text(program, builtIn)).c_str(), expected);
   }
   return variant.ready() ? &variant.program() : nullptr;
 }
 
 ffglkit::Shader* FXPipelineState::OffGridBlur() {
-  return OffGrid(blurOffGridProgram, "blurOffGrid", "blur", glsl::blur);
+  return OffGrid(blurOffGridProgram, "blurOffGrid", "blur", glsl::blur, interfaces::Blur());
 }
 
 ffglkit::Shader* FXPipelineState::OffGridPhysics() {
-  return OffGrid(physicsOffGridProgram, "physicsOffGrid", "physics", glsl::physics);
+  return OffGrid(physicsOffGridProgram, "physicsOffGrid", "physics", glsl::physics, interfaces::Physics());
 }
 
 ResourceState FXPipelineState::PrepareInertiaReach(const FrameShape& shape) {
   if (!shape.inertiaReachWanted) return ResourceState::kAbsent;
-  if (!inertiaReachProgram.Ensure("inertiaReach", glsl::fullscreen, Text("inertiaReach", glsl::inertiaReach))) {
+  if (!inertiaReachProgram.Ensure("inertiaReach", glsl::fullscreen, Text("inertiaReach", glsl::inertiaReach),
+                                  interfaces::InertiaReach())) {
     return ResourceState::kFailed;
   }
   const FrameSize field = shape.field;

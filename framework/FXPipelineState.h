@@ -124,7 +124,8 @@ struct FXPipelineState {
   ResourceState PrepareStabilisedPair(const FrameShape& shape);
   ResourceState PrepareHistory(const FrameShape& shape, ResourceState stabilisation);
   // `program`'s text compiled with FX_OFF_GRID defined, once until Release.
-  ffglkit::Shader* OffGrid(ffglkit::LazyProgram& variant, const char* name, const char* program, const char* builtIn);
+  ffglkit::Shader* OffGrid(ffglkit::LazyProgram& variant, const char* name, const char* program, const char* builtIn,
+                           const ffglkit::ProgramInterface& expected);
   const char* Text(const char* program, const char* builtIn) const { return env_.programTexts(program, builtIn); }
 
   FrameworkEnv env_;

@@ -68,22 +68,23 @@ void PlanStabilisation(const FrameRequest& request, const FrameResources& resour
   PipelineWarmups& w = plan.memory.warmups;
   StabilisePlan& s = plan.stabilise;
   s.run = true;
-  s.amin = 1.0f - smooth;
-  s.warm = w.stabilise.warm();
+  s.uniforms.amin = 1.0f - smooth;
+  s.uniforms.warm = w.stabilise.warm();
   s.size = plan.shape.stabilisation;
-  s.inputOnGrid = request.input.hardwareWidth == static_cast<uint32_t>(s.size.width) &&
-                  request.input.hardwareHeight == static_cast<uint32_t>(s.size.height);
+  const bool onGrid = request.input.hardwareWidth == static_cast<uint32_t>(s.size.width) &&
+                      request.input.hardwareHeight == static_cast<uint32_t>(s.size.height);
+  s.uniforms.inputOnGrid = onGrid ? 1.0f : 0.0f;
   float maxUV[2];
   MaxUV(request.input.width, request.input.height, request.input.hardwareWidth, request.input.hardwareHeight, maxUV);
-  PictureRect(maxUV, HardwareSize(request.input), s.inputRect);
+  PictureRect(maxUV, HardwareSize(request.input), s.uniforms.inputRect);
   w.stabilise.Step();
   plan.source = FrameSource::kStabilised;
   if (!plan.shape.historyWanted || !Usable(resources.history)) return;
 
   // The history compares the two newest stabilised frames, so it is warm only
   // once the stabilisation is too.
-  HistoryPlan& h = plan.history;
-  h.run = true;
+  plan.history.run = true;
+  HistoryUniforms& h = plan.history.uniforms;
   h.texel[0] = 1.0f / static_cast<float>(s.size.width);
   h.texel[1] = 1.0f / static_cast<float>(s.size.height);
   h.threshold = 0.14f - 0.11f * request.values.motionSens;
@@ -96,30 +97,34 @@ void PlanFields(const FrameRequest& request, float smooth, FramePlan& plan) {
   const FrameValues& v = request.values;
   FieldPlan& f = plan.fields;
   f.run = true;
+  MaskUniforms& mask = f.mask;
   MaxUV(request.input.width, request.input.height, request.input.hardwareWidth, request.input.hardwareHeight,
-        f.maxUV);
+        mask.maxUV);
   // The stabilised copy spans the whole hardware texture at its own size.
   const FrameSize source = plan.source == FrameSource::kStabilised ? plan.stabilise.size : HardwareSize(request.input);
-  PictureRect(f.maxUV, source, f.inputRect);
+  PictureRect(mask.maxUV, source, mask.inputRect);
   TexelOf(plan.shape.lookField, f.texel);
-  TexelOf(plan.shape.field, f.gridTexel);
+  TexelOf(plan.shape.field, mask.gridTexel);
   f.onGrid = plan.shape.lookField == plan.shape.field;
   // "Full Frame" takes the whole picture as the performer, whatever the source.
-  f.maskMode = v.scope < 0.5f ? 2.0f : v.maskSource;
-  f.lumaKey = v.lumaKey;
-  f.amin = Smoothing(v) ? 1.0f - smooth : 1.0f;
-  f.warm = plan.memory.warmups.field.warm();
+  mask.maskMode = v.scope < 0.5f ? 2.0f : v.maskSource;
+  mask.lumaKey = v.lumaKey;
+  f.blur[0] = {{f.texel[0], 0.0f}, 0.0f};
+  f.blur[1] = {{0.0f, f.texel[1]}, 1.0f};
+  f.smooth.amin = Smoothing(v) ? 1.0f - smooth : 1.0f;
+  f.smooth.warm = plan.memory.warmups.field.warm();
   plan.memory.warmups.field.Step();
 }
 
 void PlanMotion(const FrameRequest& request, FramePlan& plan) {
   if (!request.traits.motionPass) return;
-  MotionPlan& m = plan.motion;
-  m.run = true;
-  std::copy(plan.fields.maxUV, plan.fields.maxUV + 2, m.maxUV);
-  std::copy(plan.fields.inputRect, plan.fields.inputRect + 4, m.inputRect);
-  std::copy(plan.fields.texel, plan.fields.texel + 2, m.texel);
-  std::copy(plan.fields.gridTexel, plan.fields.gridTexel + 2, m.gridTexel);
+  plan.motion.run = true;
+  MotionUniforms& m = plan.motion.uniforms;
+  const MaskUniforms& mask = plan.fields.mask;
+  std::copy(mask.maxUV, mask.maxUV + 2, m.maxUV);
+  std::copy(mask.inputRect, mask.inputRect + 4, m.inputRect);
+  std::copy(plan.fields.texel, plan.fields.texel + 2, m.fieldTexel);
+  std::copy(mask.gridTexel, mask.gridTexel + 2, m.gridTexel);
   m.sens = request.values.motionSens;
   m.decay = DecayFactor(request.values.motionDecay, request.clock.stepTime());
   m.warm = plan.memory.warmups.motion.warm();
@@ -131,16 +136,19 @@ void PlanMotion(const FrameRequest& request, FramePlan& plan) {
 void PlanPhysics(const FrameRequest& request, const FrameResources& resources, FramePlan& plan) {
   PhysicsPlan& p = plan.physics;
   p.run = true;
-  std::copy(plan.fields.texel, plan.fields.texel + 2, p.texel);
-  std::copy(plan.fields.gridTexel, plan.fields.gridTexel + 2, p.gridTexel);
+  p.flow.margin = static_cast<float>(kFlowMargin);
+  PhysicsUniforms& u = p.uniforms;
+  std::copy(plan.fields.texel, plan.fields.texel + 2, u.fieldTexel);
+  std::copy(plan.fields.mask.gridTexel, plan.fields.mask.gridTexel + 2, u.gridTexel);
   p.onGrid = plan.fields.onGrid;
-  p.stepTime = plan.clock.UpdateStepTime();
-  p.warm = plan.memory.warmups.physics.warm();
+  u.stepTime = plan.clock.UpdateStepTime();
+  u.warm = plan.memory.warmups.physics.warm();
   plan.memory.warmups.physics.Step();
-  p.inertia = request.values.inertia;
-  p.lowPass = plan.shape.largeRender && p.inertia > 0.0f && Usable(resources.inertia);
+  u.inertia = request.values.inertia;
+  p.lowPass = plan.shape.largeRender && u.inertia > 0.0f && Usable(resources.inertia);
   if (p.lowPass) {
-    p.aspectYX = static_cast<float>(request.frameViewport[3]) / static_cast<float>(std::max(1, request.frameViewport[2]));
+    p.inertiaLowPass.aspectYX =
+        static_cast<float>(request.frameViewport[3]) / static_cast<float>(std::max(1, request.frameViewport[2]));
   }
 }
 
@@ -164,8 +172,8 @@ void PlanInertiaReach(const FrameRequest& request, const FrameResources& resourc
   auto reach = [](double uv, int texels) {
     return static_cast<float>(std::min(std::ceil(uv * texels + 1.5) + 1.0, static_cast<double>(texels)));
   };
-  r.radius[0] = reach(0.04 * aspYX, field.width);
-  r.radius[1] = reach(0.04, field.height);
+  const float radius[2] = {reach(0.04 * aspYX, field.width), reach(0.04, field.height)};
+  for (int pass = 0; pass < 2; ++pass) r.passes[pass] = {{radius[0], radius[1]}, static_cast<float>(pass)};
 }
 
 void PlanMain(const FrameRequest& request, const FrameResources& resources, FramePlan& plan) {
@@ -178,8 +186,8 @@ void PlanMain(const FrameRequest& request, const FrameResources& resources, Fram
   m.offscreen = plan.route != OutputRoute::kDirect;
   m.target = m.offscreen ? plan.shape.render : FrameSize{request.frameViewport[2], request.frameViewport[3]};
   std::copy(request.frameViewport, request.frameViewport + 4, m.viewport);
-  std::copy(plan.fields.maxUV, plan.fields.maxUV + 2, m.maxUV);
-  std::copy(plan.fields.inputRect, plan.fields.inputRect + 4, m.inputRect);
+  std::copy(plan.fields.mask.maxUV, plan.fields.mask.maxUV + 2, m.maxUV);
+  std::copy(plan.fields.mask.inputRect, plan.fields.mask.inputRect + 4, m.inputRect);
   std::copy(plan.fields.texel, plan.fields.texel + 2, m.texel);
   m.beatClock = plan.clock.UpdateBeatClock();
   m.setInertiaPre = traits.genericInertia;
@@ -207,7 +215,7 @@ void PlanDebris(const FrameRequest& request, FramePlan& plan) {
   d.inertia = v.inertia;
   d.collide = v.collide;
   d.ground = v.ground;
-  d.stepTime = plan.physics.stepTime;
+  d.stepTime = plan.physics.uniforms.stepTime;
   d.render = plan.shape.render;
   std::copy(request.frameViewport, request.frameViewport + 4, d.viewport);
   d.readMotion = request.traits.motionPass;

@@ -10,6 +10,7 @@
 #include "framework/FrameClock.h"
 #include "framework/FrameSizes.h"
 #include "framework/FrameworkParams.h"
+#include "framework/PassUniforms.h"
 #include "framework/Warmup.h"
 
 namespace vex {
@@ -95,70 +96,53 @@ struct FrameResources {
   ResourceState scaled = ResourceState::kAbsent;         // the scaled route's target
 };
 
+// Each pass's uniforms are its program's block (PassUniforms.h), filled here and
+// uploaded as they are; beside them, what the GL side needs to run the pass.
+
 struct StabilisePlan {
   bool run = false;
-  float amin = -1.0f;
-  float warm = -1.0f;
-  FrameSize size;                 // 0x0 when the stage does not run
-  bool inputOnGrid = false;       // the input texture has that size
-  float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // the picture's texel centres in the input
+  FrameSize size;  // 0x0 when the stage does not run
+  StabiliseUniforms uniforms;
 };
 
 // Compares the two newest stabilised frames into the motion history.
 struct HistoryPlan {
   bool run = false;
-  float texel[2] = {0.0f, 0.0f};
-  float threshold = 0.0f;
-  float decay = 0.0f;
-  float warm = -1.0f;
+  HistoryUniforms uniforms;
 };
 
 // Mask extraction, its two blur passes and its temporal smoothing: every frame.
 struct FieldPlan {
   bool run = false;
-  float maxUV[2] = {1.0f, 1.0f};
-  // The picture's texel centres in the frame's source (the input, or its stabilised
-  // copy), for every pass that reads the source.
-  float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-  float texel[2] = {0.0f, 0.0f};      // the look's unit: one texel of its field, in uv
-  float gridTexel[2] = {0.0f, 0.0f};  // one texel of the analysis targets, in uv
-  // The two are the same (every frame 480 or more pixels along its long side): taps
-  // spaced in the look's unit fall on texel centres.
+  float texel[2] = {0.0f, 0.0f};  // the look's unit: one texel of its field, in uv
+  // The look's unit and one texel of the analysis targets (MaskUniforms::gridTexel)
+  // are the same (every frame 480 or more pixels along its long side): taps spaced
+  // in the look's unit fall on texel centres.
   bool onGrid = true;
-  float maskMode = 0.0f;
-  float lumaKey = 0.0f;
-  float amin = -1.0f;
-  float warm = -1.0f;
+  MaskUniforms mask;
+  BlurUniforms blur[2];  // along x, then along y
+  FieldSmoothUniforms smooth;
 };
 
 struct MotionPlan {
   bool run = false;
-  float maxUV[2] = {1.0f, 1.0f};
-  float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // the fields' (FieldPlan)
-  float texel[2] = {0.0f, 0.0f};                  // the fields' (FieldPlan)
-  float gridTexel[2] = {0.0f, 0.0f};
-  float sens = 0.0f;
-  float decay = 0.0f;
-  float warm = -1.0f;
+  MotionUniforms uniforms;
 };
 
 struct PhysicsPlan {
   bool run = false;
-  float texel[2] = {0.0f, 0.0f};  // the fields' (FieldPlan)
-  float gridTexel[2] = {0.0f, 0.0f};
-  bool onGrid = true;
-  float stepTime = 0.0f;
-  float warm = -1.0f;
-  float inertia = 0.0f;
-  bool lowPass = false;           // large renders low-pass the displacement once here
-  float aspectYX = 0.0f;
+  bool onGrid = true;  // the fields' (FieldPlan)
+  FlowInputUniforms flow;
+  PhysicsUniforms uniforms;
+  bool lowPass = false;  // large renders low-pass the displacement once here
+  InertiaLowPassUniforms inertiaLowPass;
 };
 
 // Smaller renders: the largest displacement the inertia disc can read from each cell
 // of the field, so the main program skips the disc where it would fade to nothing.
 struct InertiaReachPlan {
   bool run = false;
-  float radius[2] = {0.0f, 0.0f};  // the disc's reach beyond a cell, in field texels
+  InertiaReachUniforms passes[2];  // along x, then along y
 };
 
 struct MainPlan {

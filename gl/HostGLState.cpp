@@ -1,5 +1,7 @@
 #include "gl/HostGLState.h"
 
+#include "gl/ProgramInterface.h"
+
 namespace ffglkit {
 
 namespace {
@@ -42,6 +44,10 @@ void HostGLState::Backup() {
   glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray_);
   glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer_);
   glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpackBuffer_);
+  glGetIntegerv(GL_UNIFORM_BUFFER_BINDING, &uniformBuffer_);
+  glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, kUniformBlockBinding, &blockBuffer_);
+  glGetInteger64i_v(GL_UNIFORM_BUFFER_START, kUniformBlockBinding, &blockStart_);
+  glGetInteger64i_v(GL_UNIFORM_BUFFER_SIZE, kUniformBlockBinding, &blockSize_);
   glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture_);
   for (int unit = 0; unit < kUnits; ++unit) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
@@ -114,6 +120,14 @@ void HostGLState::Restore() const {
   }
   glActiveTexture(static_cast<GLenum>(activeTexture_));
   glBindBuffer(GL_PIXEL_UNPACK_BUFFER, static_cast<GLuint>(unpackBuffer_));
+  // A range bound with glBindBufferRange comes back as a range, a whole buffer as one.
+  if (blockBuffer_ != 0 && blockSize_ > 0) {
+    glBindBufferRange(GL_UNIFORM_BUFFER, kUniformBlockBinding, static_cast<GLuint>(blockBuffer_),
+                      static_cast<GLintptr>(blockStart_), static_cast<GLsizeiptr>(blockSize_));
+  } else {
+    glBindBufferBase(GL_UNIFORM_BUFFER, kUniformBlockBinding, static_cast<GLuint>(blockBuffer_));
+  }
+  glBindBuffer(GL_UNIFORM_BUFFER, static_cast<GLuint>(uniformBuffer_));
   glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer_));
   glBindVertexArray(static_cast<GLuint>(vertexArray_));
   glUseProgram(static_cast<GLuint>(program_));

@@ -53,6 +53,11 @@ class HostGLState {
   GLint vertexArray_ = 0;
   GLint arrayBuffer_ = 0;
   GLint unpackBuffer_ = 0;
+  GLint uniformBuffer_ = 0;  // the generic binding
+  // The binding point the passes' blocks use (kUniformBlockBinding): buffer, start, size.
+  GLint blockBuffer_ = 0;
+  GLint64 blockStart_ = 0;
+  GLint64 blockSize_ = 0;
   GLint activeTexture_ = GL_TEXTURE0;
   GLint textures_[kUnits] = {};
   GLint samplers_[kUnits] = {};

@@ -18,7 +18,8 @@ class LazyProgram {
   // Compiles on the first call after construction or Release; afterwards answers
   // from the state. True when the program can be used.
   // Plain texts rather than strings: a frame that finds the program built copies nothing.
-  bool Ensure(const char* name, const char* vertexSource, const char* fragmentSource);
+  bool Ensure(const char* name, const char* vertexSource, const char* fragmentSource,
+              const ProgramInterface& expected = {});
   // Back to unbuilt: the program is released and a failure forgotten.
   void Release();
 

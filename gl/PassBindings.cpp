@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "gl/Log.h"
 #include "gl/StateCache.h"
 
 namespace ffglkit {
@@ -35,10 +36,40 @@ int PassBindings::UnitOf(int index) const {
   return unit >= 0 ? unit : index;
 }
 
+namespace {
+
+// The unit each sampler of the pass reads, from the program's interface; false, with
+// a message, for a sampler the program was not checked for.
+bool ResolveUnits(const Shader& program, const PassBindings& bindings, int units[PassBindings::kMaxSamplers]) {
+  const ProgramInterface& in = program.Interface();
+  for (int i = 0; i < bindings.samplerCount; ++i) {
+    const char* name = bindings.samplers[static_cast<size_t>(i)].sampler;
+    units[i] = in.samplerCount > 0 ? in.UnitOf(name) : bindings.UnitOf(i);
+    if (units[i] < 0) {
+      LogFailure("program \"" + program.Name() + "\": the pass binds sampler \"" + (name ? name : "") +
+                 "\", which the program was not checked for");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ApplyBlock(Shader& program, const PassBindings& bindings) {
+  if (bindings.blockData != nullptr) return program.ApplyBlock(bindings.block, bindings.blockData, bindings.blockSize);
+  if (!program.Interface().HasBlock()) return true;
+  LogFailure("program \"" + program.Name() + "\": the pass gives no values for its block \"" +
+             program.Interface().block + "\"");
+  return false;
+}
+
+}  // namespace
+
 bool ApplyPass(Shader& program, const PassBindings& bindings) {
   // Framebuffer 0 would be the host's default framebuffer, never a target of ours.
   if (!program.FollowContext() || !program.IsReady() || (bindings.ownFramebuffer && bindings.framebuffer == 0))
     return false;
+  int resolved[PassBindings::kMaxSamplers] = {};
+  if (!ResolveUnits(program, bindings, resolved) || !ApplyBlock(program, bindings)) return false;
   StateCache& gl = StateCache::Current();
   if (bindings.ownFramebuffer) {
     gl.BindFramebuffer(bindings.framebuffer);
@@ -50,8 +81,9 @@ bool ApplyPass(Shader& program, const PassBindings& bindings) {
   uint32_t units = 0;
   for (int i = 0; i < bindings.samplerCount; ++i) {
     const SamplerBinding& s = bindings.samplers[static_cast<size_t>(i)];
-    const int unit = bindings.UnitOf(i);
-    program.Set(s.sampler, unit);
+    const int unit = resolved[i];
+    // A program checked at link has its samplers on their units already.
+    if (program.Interface().samplerCount == 0) program.Set(s.sampler, unit);
     gl.BindTexture(unit, s.texture);
     // The plugin's own sampler object on the unit, whatever the host left there.
     gl.BindSampler(unit, PluginSamplers::Current(s.filter));

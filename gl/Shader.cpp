@@ -1,12 +1,14 @@
 #include "gl/Shader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include "gl/GLOwner.h"
 #include "gl/Log.h"
 #include "gl/ProgramCache.h"
+#include "gl/StateCache.h"
 
 namespace ffglkit {
 
@@ -62,7 +64,9 @@ Shader::Shader(Shader&& other) noexcept
     : program_(std::exchange(other.program_, 0u)),
       name_(std::move(other.name_)),
       entry_(std::exchange(other.entry_, nullptr)),
-      locations_(std::move(other.locations_)) {
+      locations_(std::move(other.locations_)),
+      interface_(std::exchange(other.interface_, {})),
+      uniforms_(std::move(other.uniforms_)) {
   other.locations_.clear();
 }
 
@@ -73,17 +77,21 @@ Shader& Shader::operator=(Shader&& other) noexcept {
   entry_ = std::exchange(other.entry_, nullptr);
   locations_ = std::move(other.locations_);
   other.locations_.clear();
+  interface_ = std::exchange(other.interface_, {});
+  uniforms_ = std::move(other.uniforms_);
   return *this;
 }
 
-bool Shader::Compile(const char* name, const std::string& vertexSource, const std::string& fragmentSource) {
+bool Shader::Compile(const char* name, const std::string& vertexSource, const std::string& fragmentSource,
+                     const ProgramInterface& expected) {
   FreeGLResources();
   name_ = name ? name : "";
+  interface_ = expected;
   const std::string key = ProgramCache::MakeKey(vertexSource, fragmentSource);
   if (ProgramCacheEntry* cached = ProgramCache::Find(key)) {
     entry_ = cached;
     program_ = cached->program;
-    return true;
+    return Adopt();
   }
   GLuint vs = CompileStage(name, GL_VERTEX_SHADER, vertexSource);
   if (!vs) return false;
@@ -111,8 +119,48 @@ bool Shader::Compile(const char* name, const std::string& vertexSource, const st
     glDeleteProgram(program);
     return false;
   }
+  if (!BindInterface(program, name_.c_str(), interface_)) {
+    glDeleteProgram(program);
+    return false;
+  }
   entry_ = ProgramCache::Add(key, program);
   program_ = program;
+  return Adopt();
+}
+
+// Checks the program held (again, when another owner linked it: the check is a few
+// queries, once per compile) and makes this owner's block buffer.
+bool Shader::Adopt() {
+  if (BindInterface(program_, name_.c_str(), interface_) && MakeBlockBuffer()) return true;
+  FreeGLResources();
+  return false;
+}
+
+bool Shader::MakeBlockBuffer() {
+  if (!interface_.HasBlock()) return true;
+  GLuint buffer = 0;
+  glGenBuffers(1, &buffer);
+  if (buffer == 0) {
+    LogFailure("program \"" + name_ + "\": no buffer for its uniform block");
+    return false;
+  }
+  uniforms_ = GLHandle<GLKind::kBuffer>(buffer, CurrentContext());
+  StateCache::Current().BindUniformBuffer(buffer);
+  glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(interface_.blockSize), nullptr, GL_DYNAMIC_DRAW);
+  return true;
+}
+
+bool Shader::ApplyBlock(const char* block, const void* data, size_t size) {
+  if (!FollowContext() || !program_) return false;
+  if (!interface_.HasBlock() || std::strcmp(block, interface_.block) != 0 || size != interface_.blockSize) {
+    LogFailure("program \"" + name_ + "\": the pass sets block \"" + std::string(block ? block : "") + "\" of " +
+               std::to_string(size) + " bytes, the program was checked for \"" +
+               (interface_.block ? interface_.block : "") + "\" of " + std::to_string(interface_.blockSize));
+    return false;
+  }
+  if (!uniforms_) return false;
+  StateCache::Current().BindUniformBuffer(uniforms_.get());
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(size), data);
   return true;
 }
 
@@ -121,6 +169,7 @@ void Shader::FreeGLResources() {
   entry_ = nullptr;
   program_ = 0;
   locations_.clear();
+  uniforms_.Release();
 }
 
 bool Shader::FollowContext() {
@@ -130,7 +179,8 @@ bool Shader::FollowContext() {
   const size_t split = key.find('\0');
   if (split == std::string::npos) return false;
   const std::string name = name_;
-  return Compile(name.c_str(), key.substr(0, split), key.substr(split + 1));
+  const ProgramInterface expected = interface_;
+  return Compile(name.c_str(), key.substr(0, split), key.substr(split + 1), expected);
 }
 
 GLint Shader::Uniform(const char* name) {

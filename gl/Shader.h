@@ -13,6 +13,7 @@
 
 #include "gl/GLOwner.h"
 #include "gl/ProgramCache.h"
+#include "gl/ProgramInterface.h"
 
 namespace ffglkit {
 
@@ -26,9 +27,11 @@ class Shader {
   Shader& operator=(Shader&& other) noexcept;
 
   // Releases what the object holds, then compiles and links (or adopts a cached
-  // program for the same texts in the current context). False on any failure;
-  // `name` says which program failed.
-  bool Compile(const char* name, const std::string& vertexSource, const std::string& fragmentSource);
+  // program for the same texts in the current context), checks the program against
+  // `expected` (BindInterface) and makes the buffer its block is uploaded to. False
+  // on any failure; `name` says which program failed.
+  bool Compile(const char* name, const std::string& vertexSource, const std::string& fragmentSource,
+               const ProgramInterface& expected = {});
   void FreeGLResources();
   bool IsReady() const { return program_ != 0; }
   GLuint GetGLID() const { return program_; }
@@ -37,6 +40,23 @@ class Shader {
   // did yet): two contexts may render at once on two threads, and a program's
   // uniforms are shared. False when it cannot be had here.
   bool FollowContext();
+
+  const std::string& Name() const { return name_; }
+  // What the program was checked against at link.
+  const ProgramInterface& Interface() const { return interface_; }
+
+  // Uploads the values of the program's block (one struct of the block's type, see
+  // gl/UniformBlock.h) into this owner's buffer, in one call, and binds the buffer to
+  // the block. False, with a message, when the program has no block of that name and
+  // size, or cannot be had in the current context.
+  template <class Block>
+  bool Apply(const Block& values) {
+    return ApplyBlock(Block::kBlock, &values, sizeof(Block));
+  }
+  bool ApplyBlock(const char* block, const void* data, size_t size);
+  // The buffer holding the values last uploaded for the block (0 without a block),
+  // for diagnostics and tests.
+  GLuint BlockBuffer() const { return uniforms_.get(); }
 
   // Location of a uniform, looked up once per linked program and remembered;
   // -1 for a name the program does not use.
@@ -53,10 +73,15 @@ class Shader {
   void SetSamplers(std::initializer_list<const char*> names);
 
  private:
+  bool Adopt();
+  bool MakeBlockBuffer();
+
   GLuint program_ = 0;
   std::string name_;  // which program, for its messages and for compiling it again in another context
   ProgramCacheEntry* entry_ = nullptr;
   std::unordered_map<std::string, GLint> locations_;
+  ProgramInterface interface_;
+  GLHandle<GLKind::kBuffer> uniforms_;  // this owner's values of the program's block
 };
 
 static_assert(kIsGLOwner<Shader>);

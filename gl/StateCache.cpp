@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gl/GLRelease.h"
+#include "gl/ProgramInterface.h"
 
 namespace ffglkit {
 
@@ -29,6 +30,7 @@ void StateCache::Invalidate() {
   std::fill(textures_, textures_ + kUnits, kUnknown);
   std::fill(samplers_, samplers_ + kUnits, kUnknown);
   vertexArray_ = kUnknown;
+  uniformBuffer_ = kUnknown;
 }
 
 void StateCache::BindFramebuffer(GLuint framebuffer) {
@@ -97,6 +99,12 @@ void StateCache::BindVertexArray(GLuint vertexArray) {
   vertexArray_ = vertexArray;
 }
 
+void StateCache::BindUniformBuffer(GLuint buffer) {
+  if (uniformBuffer_ == buffer) return;
+  glBindBufferBase(GL_UNIFORM_BUFFER, kUniformBlockBinding, buffer);
+  uniformBuffer_ = buffer;
+}
+
 void StateCache::UnbindTexturesExcept(uint32_t keep) {
   const uint32_t stale = ourTextures_ & ~keep;
   if (stale == 0) return;
@@ -142,6 +150,9 @@ void StateCache::Forget(GLKind kind, GLuint name) {
       if (program_ == name) program_ = kUnknown;
       break;
     case GLKind::kBuffer:
+      // GL unbinds a deleted buffer from every binding of the current context.
+      if (uniformBuffer_ == name) uniformBuffer_ = 0;
+      break;
     case GLKind::kQuery:
       break;
   }

@@ -47,6 +47,9 @@ class StateCache {
   void EditTexture(GLuint texture);
   void BindSampler(int unit, GLuint sampler);
   void BindVertexArray(GLuint vertexArray);
+  // The buffer on the uniform block binding point (kUniformBlockBinding), which is
+  // also the generic uniform buffer binding the upload writes through.
+  void BindUniformBuffer(GLuint buffer);
   // Unbinds the textures the cache bound on units outside `keep` (bit n: unit n), so a
   // sampler a pass does not bind reads no texture of an earlier pass.
   void UnbindTexturesExcept(uint32_t keep);
@@ -85,6 +88,7 @@ class StateCache {
   GLuint samplers_[kUnits] = {};
   uint32_t ourTextures_ = 0;  // units holding a texture the cache bound
   GLuint vertexArray_ = kUnknown;
+  GLuint uniformBuffer_ = kUnknown;
 };
 
 // A fresh cache, current on this thread for the host call in progress (and the one

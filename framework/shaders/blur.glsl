@@ -3,8 +3,10 @@
 // the coverage r into a soft (g) and a wide (b) version; the vertical pass
 // (passIndex 1) blurs g and b further along y. r and a pass through unchanged.
 uniform sampler2D src;
-uniform vec2 dir;         // one step of the look's unit along the blur axis, in uv
-uniform float passIndex;
+layout(std140) uniform BlurUniforms {
+  vec2 dir;  // one step of the look's unit along the blur axis, in uv
+  float passIndex;
+};
 in vec2 uv;
 out vec4 fragColor;
 

@@ -4,8 +4,10 @@
 // change of shape sooner than the input's alpha does.
 uniform sampler2D curTex;   // the field just blurred
 uniform sampler2D prevTex;  // the previous stabilised field
-uniform float amin;         // 1 - smoothing factor; 1 copies curTex
-uniform float warm;         // 0 while prevTex holds nothing trustworthy
+layout(std140) uniform FieldSmoothUniforms {
+  float amin;  // 1 - smoothing factor; 1 copies curTex
+  float warm;  // 0 while prevTex holds nothing trustworthy
+};
 in vec2 uv;
 out vec4 fragColor;
 

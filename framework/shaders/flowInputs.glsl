@@ -14,7 +14,9 @@
 // three texels out, and the bilinear footprint one more: a margin of 4).
 uniform sampler2D fieldTex;  // mask field of this frame: g soft mask, a luma
 uniform sampler2D physVTex;  // previous spring pair: b soft mask, a luma
-uniform float margin;        // texels added on every side
+layout(std140) uniform FlowInputUniforms {
+  float margin;  // texels added on every side
+};
 out vec4 fragColor;
 
 ivec2 lastTexel;

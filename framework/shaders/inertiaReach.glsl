@@ -7,8 +7,10 @@
 // into cells along x, pass 1 from those along y. A value that is not a number
 // counts as large, so such a cell never passes for still.
 uniform sampler2D src;  // pass 0: the physics field (ba the displacement); pass 1: pass 0's cells (r)
-uniform float passIndex;
-uniform vec2 radius;    // texels the disc reaches beyond a cell, along x and y
+layout(std140) uniform InertiaReachUniforms {
+  vec2 radius;  // texels the disc reaches beyond a cell, along x and y
+  float passIndex;
+};
 out vec4 fragColor;
 
 const int kCell = 8;

@@ -4,10 +4,12 @@
 // the change, so real movement passes at once. Colour is never smoothed.
 uniform sampler2D inputTexture;  // this frame, premultiplied
 uniform sampler2D prevTex;       // previous stabilised frame, premultiplied
-uniform vec4 inputRect;          // the picture's texel centres in the input: min uv (xy), max uv (zw)
-uniform float amin;              // 1 - smoothing factor
-uniform float warm;              // 0 while prevTex holds nothing trustworthy
-uniform float inputOnGrid;       // 1 when the input has this target's size
+layout(std140) uniform StabiliseUniforms {
+  vec4 inputRect;     // the picture's texel centres in the input: min uv (xy), max uv (zw)
+  float amin;         // 1 - smoothing factor
+  float warm;         // 0 while prevTex holds nothing trustworthy
+  float inputOnGrid;  // 1 when the input has this target's size
+};
 in vec2 uv;
 out vec4 fragColor;
 

@@ -4,11 +4,13 @@
 // r = mean person coverage of the four taps, a = mean premultiplied luma.
 // g and b are left at 0 for the blur passes to fill.
 uniform sampler2D inputTexture;
-uniform vec2 maxUV;       // visible part of the input texture
-uniform vec4 inputRect;   // its texels' centres: min uv (xy), max uv (zw)
-uniform vec2 gridTexel;   // one texel of the field being built, in uv
-uniform float maskMode;   // 0 alpha, 1 luma key, 2 everything
-uniform float lumaKey;    // luma threshold of the luma key
+layout(std140) uniform MaskUniforms {
+  vec4 inputRect;   // the visible part's texel centres: min uv (xy), max uv (zw)
+  vec2 maxUV;       // visible part of the input texture
+  vec2 gridTexel;   // one texel of the field being built, in uv
+  float maskMode;   // 0 alpha, 1 luma key, 2 everything
+  float lumaKey;    // luma threshold of the luma key
+};
 in vec2 uv;
 out vec4 fragColor;
 

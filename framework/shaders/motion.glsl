@@ -4,13 +4,15 @@
 // in b, and keeps a trail in r that spreads a little into its neighbours and fades.
 uniform sampler2D inputTexture;  // pipeline input, premultiplied
 uniform sampler2D prevTex;       // previous motion field
-uniform vec2 maxUV;
-uniform vec4 inputRect;   // the picture's texel centres in the input: min uv (xy), max uv (zw)
-uniform vec2 fieldTexel;  // the look's unit, in uv: how far the trail spreads per frame
-uniform vec2 gridTexel;   // one texel of the field being written, in uv
-uniform float sens;   // 0 .. 1 sensitivity
-uniform float decay;  // part of the trail that survives this frame
-uniform float warm;   // 0 while prevTex.b is not a real previous frame
+layout(std140) uniform MotionUniforms {
+  vec4 inputRect;   // the picture's texel centres in the input: min uv (xy), max uv (zw)
+  vec2 maxUV;
+  vec2 fieldTexel;  // the look's unit, in uv: how far the trail spreads per frame
+  vec2 gridTexel;   // one texel of the field being written, in uv
+  float sens;       // 0 .. 1 sensitivity
+  float decay;      // part of the trail that survives this frame
+  float warm;       // 0 while prevTex.b is not a real previous frame
+};
 in vec2 uv;
 out vec4 fragColor;
 

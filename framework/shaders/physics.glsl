@@ -7,11 +7,13 @@ uniform sampler2D fieldTex;  // mask field of this frame
 uniform sampler2D physTex;   // previous: rg body velocity (uv/s), ba displacement (uv)
 uniform sampler2D physVTex;  // previous: rg spring velocity (uv/s), b soft mask, a luma
 uniform sampler2D flowTex;   // flow inputs of this frame, with their margin (flowInputs)
-uniform vec2 fieldTexel;  // the look's unit, in uv: the window's and the spread's spacing
-uniform vec2 gridTexel;   // one texel of the field, in uv: the flow inputs' differences span two
-uniform float dt;       // step time in seconds
-uniform float warm;     // 0 while the previous copies are not real yet
-uniform float inertia;  // drive of the spring
+layout(std140) uniform PhysicsUniforms {
+  vec2 fieldTexel;  // the look's unit, in uv: the window's and the spread's spacing
+  vec2 gridTexel;   // one texel of the field, in uv: the flow inputs' differences span two
+  float stepTime;   // seconds
+  float warm;       // 0 while the previous copies are not real yet
+  float inertia;    // drive of the spring
+};
 in vec2 uv;
 layout(location = 0) out vec4 springOut;
 layout(location = 1) out vec4 physOut;
@@ -80,7 +82,7 @@ vec2 windowFlow(vec2 e, out float structure) {
     for (int i = -2; i <= 2; ++i) {
       vec3 flow = flowTap(centre, i, j);
       vec2 g = flow.rg / (2.0 * gridTexel);
-      float t = flow.b / dt;
+      float t = flow.b / stepTime;
       float w = exp(-float(i * i + j * j) * 0.25);
       sxx += g.x * g.x * w;
       sxy += g.x * g.y * w;
@@ -129,13 +131,13 @@ void main() {
 
   // The body keeps its velocity longer (1.5 per second) than empty space (4).
   float inside = smoothstep(0.3, 0.7, F.g);
-  float keep = exp(-dt * mix(4.0, 1.5, inside));
+  float keep = exp(-stepTime * mix(4.0, 1.5, inside));
   vec2 vel = mix(mix(nbr, P.rg, 0.35) * keep, vn, 0.6 * w) * warm;
-  vec2 acc = clamp((vel - P.rg) / dt, -6.0, 6.0);
+  vec2 acc = clamp((vel - P.rg) / stepTime, -6.0, 6.0);
 
   // The costume is pushed against the body's acceleration; semi-implicit Euler.
-  vec2 sv = V.rg + (-kSpring * P.ba - kDamping * V.rg - 3.0 * inertia * acc) * dt;
-  vec2 d = clamp(P.ba + sv * dt, -0.08, 0.08);
+  vec2 sv = V.rg + (-kSpring * P.ba - kDamping * V.rg - 3.0 * inertia * acc) * stepTime;
+  vec2 d = clamp(P.ba + sv * stepTime, -0.08, 0.08);
 
   // The spring pair records this frame's signal even while warming up, so the
   // first real step has a valid comparison.

@@ -221,6 +221,9 @@ std::string CheckHostState(GLuint expectedFbo, const GLint expectedViewport[4]) 
   expect(GL_ARRAY_BUFFER_BINDING, 0, "array buffer");
   expect(GL_ELEMENT_ARRAY_BUFFER_BINDING, 0, "element buffer");
   expect(GL_UNIFORM_BUFFER_BINDING, 0, "uniform buffer");
+  GLint blockBuffer = 0;
+  glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 0, &blockBuffer);
+  if (blockBuffer != 0) out << "uniform buffer on binding point 0=" << blockBuffer << " (want 0) ";
   expect(GL_PIXEL_PACK_BUFFER_BINDING, 0, "pack buffer");
   expect(GL_PIXEL_UNPACK_BUFFER_BINDING, 0, "unpack buffer");
   GLint vp[4] = {0, 0, 0, 0};

@@ -51,6 +51,18 @@ struct Snapshot {
     s.Int("vertex array", GL_VERTEX_ARRAY_BINDING);
     s.Int("array buffer", GL_ARRAY_BUFFER_BINDING);
     s.Int("pixel unpack buffer", GL_PIXEL_UNPACK_BUFFER_BINDING);
+    s.Int("uniform buffer", GL_UNIFORM_BUFFER_BINDING);
+    for (GLuint point = 0; point < 2; ++point) {
+      GLint buffer = 0;
+      GLint64 start = 0, size = 0;
+      glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, point, &buffer);
+      glGetInteger64i_v(GL_UNIFORM_BUFFER_START, point, &start);
+      glGetInteger64i_v(GL_UNIFORM_BUFFER_SIZE, point, &size);
+      const std::string at = " on uniform binding point " + std::to_string(point);
+      s.values.emplace_back("buffer" + at, buffer);
+      s.values.emplace_back("start" + at, static_cast<double>(start));
+      s.values.emplace_back("size" + at, static_cast<double>(size));
+    }
     s.Int("active texture", GL_ACTIVE_TEXTURE);
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
@@ -202,6 +214,15 @@ TEST_F(DirtyHostStateTest, EveryLeftOverStateGivesTheCleanPictureAndComesBackAsF
   glBindBuffer(GL_PIXEL_UNPACK_BUFFER, unpackBuffer);
   glBufferData(GL_PIXEL_UNPACK_BUFFER, 16, nullptr, GL_STATIC_DRAW);
   glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+  GLuint uniformBuffers[2] = {0, 0};
+  glGenBuffers(2, uniformBuffers);
+  for (GLuint b : uniformBuffers) {
+    glBindBuffer(GL_UNIFORM_BUFFER, b);
+    glBufferData(GL_UNIFORM_BUFFER, 1024, nullptr, GL_STATIC_DRAW);
+  }
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  GLint uniformAlignment = 256;
+  glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &uniformAlignment);
   auto inputFilter = [&](GLint minFilter, GLint magFilter, GLint wrap) {
     for (GLuint t : inputs_) {
       glBindTexture(GL_TEXTURE_2D, t);
@@ -276,6 +297,17 @@ TEST_F(DirtyHostStateTest, EveryLeftOverStateGivesTheCleanPictureAndComesBackAsF
       {"texture unit 5 active", [] { glActiveTexture(GL_TEXTURE5); }, [] { glActiveTexture(GL_TEXTURE0); }},
       {"a pixel unpack buffer bound", [&] { glBindBuffer(GL_PIXEL_UNPACK_BUFFER, unpackBuffer); },
        [] { glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0); }},
+      {"uniform buffers bound: a range on point 0, a whole one on point 1 and the generic binding",
+       [&] {
+         glBindBufferRange(GL_UNIFORM_BUFFER, 0, uniformBuffers[0], uniformAlignment, 64);
+         glBindBufferBase(GL_UNIFORM_BUFFER, 1, uniformBuffers[1]);
+         glBindBuffer(GL_UNIFORM_BUFFER, uniformBuffers[1]);
+       },
+       [] {
+         glBindBufferBase(GL_UNIFORM_BUFFER, 0, 0);
+         glBindBufferBase(GL_UNIFORM_BUFFER, 1, 0);
+         glBindBuffer(GL_UNIFORM_BUFFER, 0);
+       }},
       {"an input with GL's default mipmapped filter and no mipmaps",
        [&] { inputFilter(GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE); },
        [&] { inputFilter(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE); }},
@@ -303,6 +335,7 @@ TEST_F(DirtyHostStateTest, EveryLeftOverStateGivesTheCleanPictureAndComesBackAsF
   glDeleteSamplers(1, &hostSampler);
   glDeleteTextures(kUnits, hostTextures.data());
   glDeleteBuffers(1, &unpackBuffer);
+  glDeleteBuffers(2, uniformBuffers);
 }
 
 }  // namespace

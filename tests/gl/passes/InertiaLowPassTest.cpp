@@ -15,7 +15,7 @@ class InertiaLowPassTest : public PassTest {
  protected:
   std::vector<float> LowPass(GLuint phys, float aspYX) {
     Target& out = NewTarget(kW, kH, GL_RGBA16F);
-    Run(Program(vex::glsl::inertiaLowPass), out, {{"physTex", phys}}, {{"aspYX", {aspYX}}});
+    Run(Program(vex::glsl::inertiaLowPass), out, {{"physTex", phys}}, {{"aspectYX", {aspYX}}});
     return out.ReadFloat();
   }
 };
@@ -45,7 +45,7 @@ TEST_P(InertiaDiscTest, MeanOverTheGoldenAngleDisc) {
     return Rgba{0, 0, x >= stepX ? 1.0f : 0.0f, y >= stepY ? 1.0f : 0.0f};
   });
   Target& target = NewTarget(w, h, GL_RGBA16F);
-  Run(Program(vex::glsl::inertiaLowPass), target, {{"physTex", phys}}, {{"aspYX", {aspYX}}});
+  Run(Program(vex::glsl::inertiaLowPass), target, {{"physTex", phys}}, {{"aspectYX", {aspYX}}});
   std::vector<float> out = target.ReadFloat();
 
   // The step as linear filtering reads it: a ramp over the texel before the line.

@@ -18,7 +18,7 @@ class MotionHistoryTest : public PassTest {
   std::vector<uint8_t> Step(GLuint cur, GLuint prev, GLuint hist, float thr, float decay, float warm) {
     Target& out = NewTarget(kW, kH, GL_RGBA8);
     Run(Program(vex::glsl::motionHistory), out, {{"curTex", cur}, {"prevTex", prev}, {"histTex", hist}},
-        {{"texel", {1.0f / kW, 1.0f / kH}}, {"thr", {thr}}, {"decay", {decay}}, {"warm", {warm}}});
+        {{"texel", {1.0f / kW, 1.0f / kH}}, {"threshold", {thr}}, {"decay", {decay}}, {"warm", {warm}}});
     return out.ReadRGBA8();
   }
   GLuint Uniform8(Rgba c) {
@@ -188,7 +188,10 @@ TEST_F(MotionHistoryTest, FetchedTapsMatchTheFilteredReferenceOverMovingFrames) 
     for (int k = 0; k < 2; ++k) {
       Target& t = NewTarget(w, h, GL_RGBA8);
       Run(programs[k], t, {{"curTex", cur}, {"prevTex", prev}, {"histTex", history[k]}},
-          {{"texel", {1.0f / w, 1.0f / h}}, {"thr", {0.05f}}, {"decay", {0.92f}}, {"warm", {frame > 1 ? 1.0f : 0.0f}}});
+          {{"texel", {1.0f / w, 1.0f / h}},
+           {"threshold", {0.05f}},
+           {"decay", {0.92f}},
+           {"warm", {frame > 1 ? 1.0f : 0.0f}}});
       out[k] = t.ReadRGBA8();
       history[k] = t.texture;
     }

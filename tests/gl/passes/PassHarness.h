@@ -7,6 +7,7 @@
 #include <glad/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -174,7 +175,9 @@ class PassTest : public GLTest {
   }
 
   // Draws the program into the whole target. A uniform the program does not
-  // declare is a test failure: the pipeline would set it in vain.
+  // declare is a test failure: the pipeline would set it in vain. Uniforms of the
+  // program's block go up through a buffer at the offsets the driver reports, so a
+  // test states each value by its GLSL name whatever the block's layout.
   void Run(GLuint program, const Target& out, const std::vector<PassInput>& inputs,
            const std::vector<PassUniform>& uniforms) {
     Run(program, out.fbo, out.width, out.height, inputs, uniforms);
@@ -192,12 +195,25 @@ class PassTest : public GLTest {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
       glBindTexture(GL_TEXTURE_2D, inputs[unit].texture);
     }
+    std::vector<float> block = BlockStorage(program);
     for (const PassUniform& u : uniforms) {
+      const int offset = BlockOffset(program, u.name);
+      if (offset >= 0) {
+        std::copy(u.value.begin(), u.value.end(), block.begin() + offset / 4);
+        continue;
+      }
       GLint loc = glGetUniformLocation(program, u.name);
       EXPECT_NE(loc, -1) << "uniform " << u.name;
       if (u.value.size() == 1) glUniform1f(loc, u.value[0]);
       if (u.value.size() == 2) glUniform2f(loc, u.value[0], u.value[1]);
       if (u.value.size() == 4) glUniform4f(loc, u.value[0], u.value[1], u.value[2], u.value[3]);
+    }
+    GLuint buffer = 0;
+    if (!block.empty()) {
+      glGenBuffers(1, &buffer);
+      glBindBufferBase(GL_UNIFORM_BUFFER, 0, buffer);
+      glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(block.size() * 4), block.data(), GL_STATIC_DRAW);
+      glUniformBlockBinding(program, 0, 0);
     }
     GLint prevFbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
@@ -211,7 +227,34 @@ class PassTest : public GLTest {
     }
     glActiveTexture(GL_TEXTURE0);
     glUseProgram(0);
+    if (buffer != 0) {
+      glBindBufferBase(GL_UNIFORM_BUFFER, 0, 0);
+      glBindBuffer(GL_UNIFORM_BUFFER, 0);
+      glDeleteBuffers(1, &buffer);
+    }
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+
+  // Zeroed storage for the program's one uniform block, or none without a block.
+  static std::vector<float> BlockStorage(GLuint program) {
+    GLint blocks = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORM_BLOCKS, &blocks);
+    EXPECT_LE(blocks, 1) << "a pass program has at most one block";
+    if (blocks < 1) return {};
+    GLint size = 0;
+    glGetActiveUniformBlockiv(program, 0, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+    return std::vector<float>(static_cast<size_t>(size + 3) / 4, 0.0f);
+  }
+
+  // The byte offset of a member of the program's block, or -1 for a uniform outside it.
+  static int BlockOffset(GLuint program, const char* name) {
+    GLuint index = GL_INVALID_INDEX;
+    glGetUniformIndices(program, 1, &name, &index);
+    if (index == GL_INVALID_INDEX) return -1;
+    GLint block = -1, offset = -1;
+    glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_BLOCK_INDEX, &block);
+    glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_OFFSET, &offset);
+    return block >= 0 ? offset : -1;
   }
 
  private:

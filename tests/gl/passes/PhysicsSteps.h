@@ -44,7 +44,7 @@ class PhysicsStepTest : public PassTest {
   std::vector<PassUniform> StepUniforms(const PhysicsInputs& in, int width, int height, bool grid = true) const {
     const float texel[2] = {1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)};
     std::vector<PassUniform> uniforms = {{"fieldTexel", {lookPerGrid_ * texel[0], lookPerGrid_ * texel[1]}},
-                                         {"dt", {in.dt}},
+                                         {"stepTime", {in.dt}},
                                          {"warm", {in.warm}},
                                          {"inertia", {in.inertia}}};
     if (grid) uniforms.push_back({"gridTexel", {texel[0], texel[1]}});

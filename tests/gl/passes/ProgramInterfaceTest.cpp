@@ -1,8 +1,12 @@
-// Every framework program links with the full-screen vertex program and declares
-// exactly the uniforms the pipeline sets for it: the kit ignores a name a program
-// does not use, so a misspelt uniform would silently leave a pass at 0.
+// Every framework program links with the full-screen vertex program, declares
+// exactly the uniforms the pipeline sets for it, and matches the interface it is
+// checked for at load (its block struct's size and offsets, its samplers): a
+// mismatch there would fail the plugin's Init rather than a test.
 #include <algorithm>
+#include <string>
 
+#include "framework/FXPipelineState.h"
+#include "framework/PassInterfaces.h"
 #include "framework/shaders/blur.glsl.h"
 #include "framework/shaders/copy.glsl.h"
 #include "framework/shaders/fieldStabilize.glsl.h"
@@ -14,6 +18,7 @@
 #include "framework/shaders/motion.glsl.h"
 #include "framework/shaders/motionHistory.glsl.h"
 #include "framework/shaders/physics.glsl.h"
+#include "gl/ProgramInterface.h"
 #include "tests/gl/passes/PassHarness.h"
 
 namespace vextest {
@@ -23,6 +28,7 @@ struct ProgramCase {
   const char* name;
   const char* source;
   std::vector<std::string> uniforms;
+  const ffglkit::ProgramInterface& (*expected)();
 };
 void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
 
@@ -38,30 +44,51 @@ TEST_P(ProgramInterfaceTest, DeclaresExactlyThePipelineUniforms) {
   EXPECT_EQ(active, expected);
 }
 
+TEST_P(ProgramInterfaceTest, MatchesTheInterfaceItIsCheckedForAtLoad) {
+  for (const std::string& source : {std::string(GetParam().source), vex::OffGridText(GetParam().source)}) {
+    GLuint program = Program(source.c_str());
+    ASSERT_NE(program, 0u);
+    EXPECT_TRUE(ffglkit::BindInterface(program, GetParam().name, GetParam().expected()));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FrameworkPrograms, ProgramInterfaceTest,
     ::testing::Values(
         ProgramCase{"maskField",
                     vex::glsl::maskField,
-                    {"inputTexture", "maxUV", "inputRect", "gridTexel", "maskMode", "lumaKey"}},
-        ProgramCase{"blur", vex::glsl::blur, {"src", "dir", "passIndex"}},
+                    {"inputTexture", "maxUV", "inputRect", "gridTexel", "maskMode", "lumaKey"},
+                    vex::interfaces::Mask},
+        ProgramCase{"blur", vex::glsl::blur, {"src", "dir", "passIndex"}, vex::interfaces::Blur},
         ProgramCase{"inputStabilize",
                     vex::glsl::inputStabilize,
-                    {"inputTexture", "prevTex", "inputRect", "amin", "warm", "inputOnGrid"}},
-        ProgramCase{"fieldStabilize", vex::glsl::fieldStabilize, {"curTex", "prevTex", "amin", "warm"}},
-        ProgramCase{"motion",
-                    vex::glsl::motion,
-                    {"inputTexture", "prevTex", "maxUV", "inputRect", "fieldTexel", "gridTexel", "sens", "decay", "warm"}},
+                    {"inputTexture", "prevTex", "inputRect", "amin", "warm", "inputOnGrid"},
+                    vex::interfaces::InputStabilise},
+        ProgramCase{"fieldStabilize",
+                    vex::glsl::fieldStabilize,
+                    {"curTex", "prevTex", "amin", "warm"},
+                    vex::interfaces::FieldSmooth},
+        ProgramCase{
+            "motion",
+            vex::glsl::motion,
+            {"inputTexture", "prevTex", "maxUV", "inputRect", "fieldTexel", "gridTexel", "sens", "decay", "warm"},
+            vex::interfaces::Motion},
         ProgramCase{"motionHistory",
                     vex::glsl::motionHistory,
-                    {"curTex", "prevTex", "histTex", "texel", "thr", "decay", "warm"}},
-        ProgramCase{"flowInputs", vex::glsl::flowInputs, {"fieldTex", "physVTex", "margin"}},
-        ProgramCase{"physics",
-                    vex::glsl::physics,
-                    {"fieldTex", "physTex", "physVTex", "flowTex", "fieldTexel", "gridTexel", "dt", "warm", "inertia"}},
-        ProgramCase{"inertiaLowPass", vex::glsl::inertiaLowPass, {"physTex", "aspYX"}},
-        ProgramCase{"inertiaReach", vex::glsl::inertiaReach, {"src", "passIndex", "radius"}},
-        ProgramCase{"copy", vex::glsl::copy, {"src"}}),
+                    {"curTex", "prevTex", "histTex", "texel", "threshold", "decay", "warm"},
+                    vex::interfaces::History},
+        ProgramCase{
+            "flowInputs", vex::glsl::flowInputs, {"fieldTex", "physVTex", "margin"}, vex::interfaces::FlowInputs},
+        ProgramCase{
+            "physics",
+            vex::glsl::physics,
+            {"fieldTex", "physTex", "physVTex", "flowTex", "fieldTexel", "gridTexel", "stepTime", "warm", "inertia"},
+            vex::interfaces::Physics},
+        ProgramCase{
+            "inertiaLowPass", vex::glsl::inertiaLowPass, {"physTex", "aspectYX"}, vex::interfaces::InertiaLowPass},
+        ProgramCase{
+            "inertiaReach", vex::glsl::inertiaReach, {"src", "passIndex", "radius"}, vex::interfaces::InertiaReach},
+        ProgramCase{"copy", vex::glsl::copy, {"src"}, vex::interfaces::Copy}),
     [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

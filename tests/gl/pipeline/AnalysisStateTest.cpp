@@ -51,13 +51,13 @@ TEST_F(AnalysisStateTest, WarmIsZeroForExactlyTwoFramesAfterCreationAndAfterAnAs
     SCOPED_TRACE(frame);
     fx->SetTime(frame++ / 30.0);
     Frame();
-    EXPECT_EQ(fx->Last().stabilise.warm, w.stabilise);
-    EXPECT_EQ(fx->Last().fields.warm, w.field);
-    EXPECT_EQ(fx->Last().motion.warm, w.motion);
-    EXPECT_EQ(fx->Last().physics.warm, w.physics);
+    EXPECT_EQ(fx->Last().stabilise.uniforms.warm, w.stabilise);
+    EXPECT_EQ(fx->Last().fields.smooth.warm, w.field);
+    EXPECT_EQ(fx->Last().motion.uniforms.warm, w.motion);
+    EXPECT_EQ(fx->Last().physics.uniforms.warm, w.physics);
   }
   EXPECT_EQ(fx->Last().shape.field, (vex::FrameSize{64, 36}));
-  EXPECT_NEAR(fx->Last().physics.stepTime, 1.0f / 30.0f, 1e-6f);
+  EXPECT_NEAR(fx->Last().physics.uniforms.stepTime, 1.0f / 30.0f, 1e-6f);
 
   // Portrait: the field set is rebuilt, its histories restart, the input's do not,
   // and the gap is not taken as a step.
@@ -71,11 +71,11 @@ TEST_F(AnalysisStateTest, WarmIsZeroForExactlyTwoFramesAfterCreationAndAfterAnAs
     fx->SetTime(frame++ / 30.0);
     Frame(vp);
     EXPECT_EQ(fx->Last().shape.field, (vex::FrameSize{36, 64}));
-    EXPECT_EQ(fx->Last().stabilise.warm, resized[i].stabilise);
-    EXPECT_EQ(fx->Last().fields.warm, resized[i].field);
-    EXPECT_EQ(fx->Last().motion.warm, resized[i].motion);
-    EXPECT_EQ(fx->Last().physics.warm, resized[i].physics);
-    EXPECT_NEAR(fx->Last().physics.stepTime, steps[i], 1e-6f);
+    EXPECT_EQ(fx->Last().stabilise.uniforms.warm, resized[i].stabilise);
+    EXPECT_EQ(fx->Last().fields.smooth.warm, resized[i].field);
+    EXPECT_EQ(fx->Last().motion.uniforms.warm, resized[i].motion);
+    EXPECT_EQ(fx->Last().physics.uniforms.warm, resized[i].physics);
+    EXPECT_NEAR(fx->Last().physics.uniforms.stepTime, steps[i], 1e-6f);
   }
 }
 
@@ -97,8 +97,8 @@ TEST_F(AnalysisStateTest, AResizeKeepsTheHistoriesExactlyWhenItKeepsTheField) {
     ASSERT_EQ(fx->Resize(&to), ffgl::FF_SUCCESS);
     Frame();
     EXPECT_EQ(fx->Last().shape.field, c.field);
-    EXPECT_EQ(fx->Last().fields.warm, c.kept ? 1.0f : 0.0f);
-    EXPECT_EQ(fx->Last().physics.warm, c.kept ? 1.0f : 0.0f);
+    EXPECT_EQ(fx->Last().fields.smooth.warm, c.kept ? 1.0f : 0.0f);
+    EXPECT_EQ(fx->Last().physics.uniforms.warm, c.kept ? 1.0f : 0.0f);
   }
 }
 
@@ -118,11 +118,11 @@ TEST_F(AnalysisStateTest, StepTimeFollowsTheHostClockAndTheSmoothingUsesThePrevi
     SCOPED_TRACE(s.hostTime);
     fx->SetTime(s.hostTime);
     Frame();
-    EXPECT_NEAR(fx->Last().physics.stepTime, s.stepTime, 1e-6f);
+    EXPECT_NEAR(fx->Last().physics.uniforms.stepTime, s.stepTime, 1e-6f);
     // amin = 1 - pow(0.9 * 0.8, 60 * previous step time)
     const double c = std::pow(static_cast<double>(0.9f * 0.8f), static_cast<double>(60.0f * previous));
-    EXPECT_NEAR(fx->Last().stabilise.amin, 1.0 - c, 1e-6);
-    EXPECT_NEAR(fx->Last().fields.amin, 1.0 - c, 1e-6);
+    EXPECT_NEAR(fx->Last().stabilise.uniforms.amin, 1.0 - c, 1e-6);
+    EXPECT_NEAR(fx->Last().fields.smooth.amin, 1.0 - c, 1e-6);
     previous = s.stepTime;
   }
 }
@@ -160,9 +160,9 @@ TEST_F(AnalysisStateTest, StabilisationStageRunsWhenThereIsSomethingToSmoothOrTh
     const vex::FramePlan& rec = probe->Last();
     EXPECT_EQ(rec.stabilise.run, c.stabilise);
     EXPECT_EQ(rec.history.run, c.history);
-    EXPECT_EQ(rec.fields.maskMode, c.maskMode);
-    EXPECT_NEAR(rec.stabilise.amin, c.stabiliseAmin, 1e-6f);
-    EXPECT_NEAR(rec.fields.amin, c.fieldAmin, 1e-6f);
+    EXPECT_EQ(rec.fields.mask.maskMode, c.maskMode);
+    EXPECT_NEAR(rec.stabilise.uniforms.amin, c.stabiliseAmin, 1e-6f);
+    EXPECT_NEAR(rec.fields.smooth.amin, c.fieldAmin, 1e-6f);
     EXPECT_EQ(probe->State().memory.stabilisationActive, c.stabilise);
     EXPECT_EQ(probe->State().memory.historyActive, c.history);
     if (c.stabilise) {
@@ -180,14 +180,14 @@ TEST_F(AnalysisStateTest, SwitchingTheRevealOnWarmsTheHistoryUpWithoutRestarting
   Frame();
   Frame();
   Frame();
-  ASSERT_EQ(fx->Last().stabilise.warm, 1.0f);
+  ASSERT_EQ(fx->Last().stabilise.uniforms.warm, 1.0f);
   fx->Set("Motion_Mode", 1.0f);
   const float historyWarm[] = {0, 0, 1, 1};
   for (float w : historyWarm) {
     Frame();
     EXPECT_TRUE(fx->Last().history.run);
-    EXPECT_EQ(fx->Last().history.warm, w);
-    EXPECT_EQ(fx->Last().stabilise.warm, 1.0f);
+    EXPECT_EQ(fx->Last().history.uniforms.warm, w);
+    EXPECT_EQ(fx->Last().stabilise.uniforms.warm, 1.0f);
   }
 
   // Switching the reveal off keeps the stage running for the smoothing; on again,
@@ -198,7 +198,7 @@ TEST_F(AnalysisStateTest, SwitchingTheRevealOnWarmsTheHistoryUpWithoutRestarting
   EXPECT_TRUE(fx->Last().stabilise.run);
   fx->Set("Motion_Mode", 1.0f);
   Frame();
-  EXPECT_EQ(fx->Last().history.warm, 0.0f);
+  EXPECT_EQ(fx->Last().history.uniforms.warm, 0.0f);
 
   // An idle stage restarts both warm-ups when it becomes active again.
   fx->Set("Motion_Mode", 0.0f);
@@ -208,7 +208,7 @@ TEST_F(AnalysisStateTest, SwitchingTheRevealOnWarmsTheHistoryUpWithoutRestarting
   EXPECT_FALSE(fx->State().memory.stabilisationActive);
   fx->Set("Scope", 1.0f);
   Frame();
-  EXPECT_EQ(fx->Last().stabilise.warm, 0.0f);
+  EXPECT_EQ(fx->Last().stabilise.uniforms.warm, 0.0f);
 }
 
 TEST_F(AnalysisStateTest, TheHistoryPassIsWarmOnlyWhenBothItsCounterAndTheStabilisationsAreDone) {
@@ -229,7 +229,7 @@ TEST_F(AnalysisStateTest, TheHistoryPassIsWarmOnlyWhenBothItsCounterAndTheStabil
     probe->State().memory.warmups.history = vex::Warmup(c.history);
     ASSERT_EQ(RunFrame(*probe, host->fbo, vp, &input), ffgl::FF_SUCCESS);
     EXPECT_TRUE(probe->Last().history.run);
-    EXPECT_EQ(probe->Last().history.warm, c.warm);
+    EXPECT_EQ(probe->Last().history.uniforms.warm, c.warm);
     EXPECT_EQ(probe->State().memory.warmups.stabilise.remaining(), std::max(0, c.stabilise - 1));
     EXPECT_EQ(probe->State().memory.warmups.history.remaining(), std::max(0, c.history - 1));
   }
@@ -288,13 +288,21 @@ TEST_F(AnalysisStateTest, TheMainPassSeesEveryAnalysisResultOnItsUnit) {
   Deinstantiate(probe);
 }
 
-// A uniform of a framework program as the last draw left it; NaN in x when the
-// program does not use it.
+// A uniform of a framework program's block as the last draw uploaded it into the
+// owner's buffer; NaN in x when the program's block has no such member.
 std::array<float, 2> ProgramUniform(const ffglkit::Shader& program, const char* name) {
-  std::array<float, 4> v = {std::nanf(""), 0.0f, 0.0f, 0.0f};
-  const GLint loc = glGetUniformLocation(program.GetGLID(), name);
-  if (loc >= 0) glGetUniformfv(program.GetGLID(), loc, v.data());
-  return {v[0], v[1]};
+  std::array<float, 2> v = {std::nanf(""), 0.0f};
+  GLuint index = GL_INVALID_INDEX;
+  glGetUniformIndices(program.GetGLID(), 1, &name, &index);
+  if (index == GL_INVALID_INDEX || program.BlockBuffer() == 0) return v;
+  GLint offset = -1, type = 0;
+  glGetActiveUniformsiv(program.GetGLID(), 1, &index, GL_UNIFORM_OFFSET, &offset);
+  glGetActiveUniformsiv(program.GetGLID(), 1, &index, GL_UNIFORM_TYPE, &type);
+  v[1] = 0.0f;
+  glBindBuffer(GL_UNIFORM_BUFFER, program.BlockBuffer());
+  glGetBufferSubData(GL_UNIFORM_BUFFER, offset, type == GL_FLOAT ? sizeof(float) : sizeof(v), v.data());
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  return v;
 }
 
 TEST_F(AnalysisStateTest, EveryPassGetsItsUniformsFromTheParametersAndTheRightStepTime) {
@@ -335,7 +343,7 @@ TEST_F(AnalysisStateTest, EveryPassGetsItsUniformsFromTheParametersAndTheRightSt
   const Expect expected[] = {
       {&st.inputStabiliseProgram, "amin", {amin, 0}},
       {&st.historyProgram.program(), "texel", {1.0f / 80.0f, 1.0f / 40.0f}},
-      {&st.historyProgram.program(), "thr", {0.14f - 0.11f * 0.3f, 0}},
+      {&st.historyProgram.program(), "threshold", {0.14f - 0.11f * 0.3f, 0}},
       {&st.historyProgram.program(), "decay", {decay, 0}},
       {&st.maskProgram, "maxUV", {maxUV[0], maxUV[1]}},
       {&st.maskProgram, "gridTexel", {1.0f / 480.0f, fieldTexelY}},
@@ -351,10 +359,10 @@ TEST_F(AnalysisStateTest, EveryPassGetsItsUniformsFromTheParametersAndTheRightSt
       {&st.motionProgram, "decay", {decay, 0}},
       {&st.physicsProgram, "fieldTexel", {1.0f / 480.0f, fieldTexelY}},
       {&st.physicsProgram, "gridTexel", {1.0f / 480.0f, fieldTexelY}},
-      {&st.physicsProgram, "dt", {1.0f / 20.0f, 0}},
+      {&st.physicsProgram, "stepTime", {1.0f / 20.0f, 0}},
       {&st.physicsProgram, "inertia", {1.5f, 0}},
       {&st.flowInputProgram, "margin", {static_cast<float>(vex::kFlowMargin), 0}},
-      {&st.inertiaProgram, "aspYX", {1600.0f / 2560.0f, 0}},
+      {&st.inertiaProgram, "aspectYX", {1600.0f / 2560.0f, 0}},
   };
   for (const Expect& e : expected) {
     const std::array<float, 2> v = ProgramUniform(*e.program, e.name);
@@ -395,8 +403,8 @@ TEST_F(AnalysisStateTest, StabilisationWorksAtTheHardwareSizeCappedByAReducedRen
   EXPECT_EQ(probe->Last().stabilise.size, (vex::FrameSize{32, 18}));
   EXPECT_EQ(probe->State().stabilised.Current().Width(), 32u);
   EXPECT_EQ(probe->State().history.Current().Width(), 32u);
-  EXPECT_EQ(probe->Last().stabilise.warm, 0.0f);
-  EXPECT_EQ(probe->Last().history.warm, 0.0f);
+  EXPECT_EQ(probe->Last().stabilise.uniforms.warm, 0.0f);
+  EXPECT_EQ(probe->Last().history.uniforms.warm, 0.0f);
   Deinstantiate(probe);
 }
 
@@ -523,7 +531,7 @@ TEST_F(AnalysisStateTest, OneFrameWritesBothPhysicsPairsIntoTheirOtherCopiesAndF
     const std::vector<float> phys = vextest::ReadTextureFloat(st.physics.Current().Texture(), 480, h);
     float speed = 0.0f;
     for (size_t i = 0; i < phys.size(); i += 4) speed = std::max(speed, std::fabs(phys[i]));
-    if (fx->Last().physics.warm == 0.0f) {
+    if (fx->Last().physics.uniforms.warm == 0.0f) {
       EXPECT_EQ(speed, 0.0f);
     }
     fastest = std::max(fastest, speed);

@@ -106,7 +106,7 @@ TEST_F(LifecycleTest, CleanReleasesEverythingAndTheNextFrameRebuildsTheSamePictu
   ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
   EXPECT_EQ(fx->Last().route, vex::OutputRoute::kScaled);
   EXPECT_TRUE(fx->Last().history.run);
-  EXPECT_EQ(fx->Last().fields.warm, 0.0f);
+  EXPECT_EQ(fx->Last().fields.smooth.warm, 0.0f);
   EXPECT_EQ(host.ReadRGBA8(), first);
   Deinstantiate(fx);
   EXPECT_EQ(vextest::CountLiveObjects(), before);
@@ -198,9 +198,9 @@ TEST_F(LifecycleTest, AFieldSetThatFailsHalfwayFailsTheFrameAndIsRebuiltWhole) {
   EXPECT_EQ(fx->Last().shape.field, (vex::FrameSize{480, 16}));
   EXPECT_EQ(fx->State().physics.Current().Height(), 16u);
   EXPECT_EQ(fx->State().maskWork.Height(), 16u);
-  EXPECT_EQ(fx->Last().fields.warm, 0.0f);
-  EXPECT_EQ(fx->Last().physics.warm, 0.0f);
-  EXPECT_EQ(fx->Last().physics.stepTime, 1.0f / 60.0f);
+  EXPECT_EQ(fx->Last().fields.smooth.warm, 0.0f);
+  EXPECT_EQ(fx->Last().physics.uniforms.warm, 0.0f);
+  EXPECT_EQ(fx->Last().physics.uniforms.stepTime, 1.0f / 60.0f);
   EXPECT_EQ(vextest::CheckHostState(host.fbo, vp), "");
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   Deinstantiate(fx);

@@ -66,8 +66,8 @@ TEST(FramePlanTest, ADefaultFrameRunsTheAnalysisAndDrawsStraightToTheHost) {
   EXPECT_EQ(plan.main.inertiaPre, 0.0f);
   EXPECT_EQ(plan.fields.texel[0], 1.0f / 480.0f);
   EXPECT_EQ(plan.fields.texel[1], 1.0f / 270.0f);
-  EXPECT_EQ(plan.fields.gridTexel[0], 1.0f / 64.0f);
-  EXPECT_EQ(plan.fields.gridTexel[1], 1.0f / 36.0f);
+  EXPECT_EQ(plan.fields.mask.gridTexel[0], 1.0f / 64.0f);
+  EXPECT_EQ(plan.fields.mask.gridTexel[1], 1.0f / 36.0f);
 }
 
 TEST(FramePlanTest, TheDeclaredMotionSensDefaultReachesBothMotionPasses) {
@@ -76,10 +76,10 @@ TEST(FramePlanTest, TheDeclaredMotionSensDefaultReachesBothMotionPasses) {
   const FramePlan plan = vex::PlanFrame(request, AllReady());
   ASSERT_TRUE(plan.history.run);
   ASSERT_TRUE(plan.motion.run);
-  EXPECT_FLOAT_EQ(plan.motion.sens, 0.6f);
-  EXPECT_FLOAT_EQ(plan.history.threshold, 0.14f - 0.11f * 0.6f);
-  EXPECT_FLOAT_EQ(plan.motion.decay, vex::PerSixtieth(0.92f, 1.0f / 60.0f));
-  EXPECT_FLOAT_EQ(plan.history.decay, plan.motion.decay);
+  EXPECT_FLOAT_EQ(plan.motion.uniforms.sens, 0.6f);
+  EXPECT_FLOAT_EQ(plan.history.uniforms.threshold, 0.14f - 0.11f * 0.6f);
+  EXPECT_FLOAT_EQ(plan.motion.uniforms.decay, vex::PerSixtieth(0.92f, 1.0f / 60.0f));
+  EXPECT_FLOAT_EQ(plan.history.uniforms.decay, plan.motion.uniforms.decay);
 }
 
 TEST(FramePlanTest, StagesFollowScopeSmoothingAndMotion) {
@@ -110,11 +110,11 @@ TEST(FramePlanTest, StagesFollowScopeSmoothingAndMotion) {
     EXPECT_EQ(plan.history.run, c.history);
     EXPECT_EQ(plan.memory.stabilisationActive, c.stabilise);
     EXPECT_EQ(plan.source, c.stabilise ? vex::FrameSource::kStabilised : vex::FrameSource::kInput);
-    EXPECT_EQ(plan.fields.maskMode, c.maskMode);
+    EXPECT_EQ(plan.fields.mask.maskMode, c.maskMode);
     if (c.edgeSmooth > 0.001f) {
-      EXPECT_LT(plan.fields.amin, 1.0f);
+      EXPECT_LT(plan.fields.smooth.amin, 1.0f);
     } else {
-      EXPECT_EQ(plan.fields.amin, 1.0f);  // no smoothing: the field takes each frame as it comes
+      EXPECT_EQ(plan.fields.smooth.amin, 1.0f);  // no smoothing: the field takes each frame as it comes
     }
   }
 }
@@ -153,7 +153,7 @@ TEST(FramePlanTest, RoutesFallBackWhenTheirTargetsCannotBeHad) {
     if (plan.debris.run) {
       EXPECT_EQ(plan.debris.material, c.material);
       EXPECT_EQ(plan.debris.autoMaterial, 6);
-      EXPECT_EQ(plan.debris.stepTime, plan.physics.stepTime);
+      EXPECT_EQ(plan.debris.stepTime, plan.physics.uniforms.stepTime);
     }
   }
 }
@@ -177,11 +177,11 @@ TEST(FramePlanTest, WarmUpsStartColdAndCountDownFrameByFrame) {
   for (int frame = 0; frame < 4; ++frame) {
     SCOPED_TRACE(frame);
     const FramePlan plan = vex::PlanFrame(request, frame == 0 ? first : AllReady());
-    EXPECT_EQ(plan.stabilise.warm, expected[frame][0]);
-    EXPECT_EQ(plan.history.warm, expected[frame][1]);
-    EXPECT_EQ(plan.fields.warm, expected[frame][2]);
-    EXPECT_EQ(plan.motion.warm, expected[frame][3]);
-    EXPECT_EQ(plan.physics.warm, expected[frame][4]);
+    EXPECT_EQ(plan.stabilise.uniforms.warm, expected[frame][0]);
+    EXPECT_EQ(plan.history.uniforms.warm, expected[frame][1]);
+    EXPECT_EQ(plan.fields.smooth.warm, expected[frame][2]);
+    EXPECT_EQ(plan.motion.uniforms.warm, expected[frame][3]);
+    EXPECT_EQ(plan.physics.uniforms.warm, expected[frame][4]);
     Carry(request, plan);
   }
 
@@ -191,8 +191,8 @@ TEST(FramePlanTest, WarmUpsStartColdAndCountDownFrameByFrame) {
   request.values.motionMode = 1.0f;
   for (float warm : {0.0f, 0.0f, 1.0f}) {
     const FramePlan plan = vex::PlanFrame(request, AllReady());
-    EXPECT_EQ(plan.history.warm, warm);
-    EXPECT_EQ(plan.stabilise.warm, 1.0f);
+    EXPECT_EQ(plan.history.uniforms.warm, warm);
+    EXPECT_EQ(plan.stabilise.uniforms.warm, 1.0f);
     Carry(request, plan);
   }
 }
@@ -214,7 +214,7 @@ TEST(FramePlanTest, AStabilisationPairThatCannotBeMadeSkipsTheStageAndStartsItCo
   Carry(request, skipped);
   const FramePlan next = vex::PlanFrame(request, AllReady());
   EXPECT_TRUE(next.stabilise.run);
-  EXPECT_EQ(next.stabilise.warm, 0.0f);
+  EXPECT_EQ(next.stabilise.uniforms.warm, 0.0f);
   EXPECT_EQ(next.stabilise.size, (FrameSize{64, 36}));
 }
 
@@ -225,21 +225,22 @@ TEST(FramePlanTest, ANewFieldSetRestartsTheStepTimeAndTheBeatClockCountsBars) {
   request.clock.SetHostTime(1.05);
   request.clock.SetBeat(120.0f, 0.9f);
   const FramePlan steady = vex::PlanFrame(request, AllReady());
-  EXPECT_NEAR(steady.physics.stepTime, 0.05f, 1e-6f);
+  EXPECT_NEAR(steady.physics.uniforms.stepTime, 0.05f, 1e-6f);
   EXPECT_NEAR(steady.main.beatClock, 0.9f, 1e-6f);
 
   FrameResources created = AllReady();
   created.fieldSet = ResourceState::kMade;
   const FramePlan fresh = vex::PlanFrame(request, created);
-  EXPECT_FLOAT_EQ(fresh.physics.stepTime, 1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(fresh.physics.uniforms.stepTime, 1.0f / 60.0f);
 
   // The smoothing runs on the step time the previous frame left, the physics on this one's.
   Carry(request, steady);
   request.clock.SetHostTime(1.06);
   request.clock.SetBeat(120.0f, 0.1f);  // wrapped into the next bar
   const FramePlan next = vex::PlanFrame(request, AllReady());
-  EXPECT_NEAR(next.stabilise.amin, 1.0f - vex::PerSixtieth(0.9f * 0.8f, steady.physics.stepTime), 1e-6f);
-  EXPECT_NEAR(next.physics.stepTime, 0.01f, 1e-6f);
+  EXPECT_NEAR(next.stabilise.uniforms.amin, 1.0f - vex::PerSixtieth(0.9f * 0.8f, steady.physics.uniforms.stepTime),
+              1e-6f);
+  EXPECT_NEAR(next.physics.uniforms.stepTime, 0.01f, 1e-6f);
   EXPECT_NEAR(next.main.beatClock, 1.1f, 1e-6f);
 }
 
@@ -271,7 +272,7 @@ TEST(FramePlanTest, LargeRendersLowPassTheInertiaOnce) {
     const FramePlan plan = vex::PlanFrame(request, res);
     EXPECT_EQ(plan.physics.lowPass, c.lowPass);
     if (c.lowPass) {
-      EXPECT_FLOAT_EQ(plan.physics.aspectYX, static_cast<float>(c.h) / static_cast<float>(c.w));
+      EXPECT_FLOAT_EQ(plan.physics.inertiaLowPass.aspectYX, static_cast<float>(c.h) / static_cast<float>(c.w));
     }
     EXPECT_EQ(plan.main.setInertiaPre, c.generic);
     EXPECT_EQ(plan.main.bindInertia, c.generic && c.w * c.h > 4000000);

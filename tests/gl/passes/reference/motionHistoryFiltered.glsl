@@ -8,7 +8,7 @@ uniform sampler2D curTex;   // this frame's stabilised input
 uniform sampler2D prevTex;  // the previous stabilised frame
 uniform sampler2D histTex;  // the previous history
 uniform vec2 texel;         // one texel of these targets
-uniform float thr;          // change that counts as motion
+uniform float threshold;          // change that counts as motion
 uniform float decay;        // part of the trail that survives this frame
 uniform float warm;         // 0 while the frames or the history are not real yet
 in vec2 uv;
@@ -20,7 +20,7 @@ float rawAt(vec2 q) {
   // Luma of the premultiplied colour, plus coverage changes that luma alone would
   // miss (a dark performer on a transparent background).
   float d = max(abs(dot(cur.rgb, kLuma) - dot(prev.rgb, kLuma)), 0.8 * abs(cur.a - prev.a));
-  return d >= thr ? 1.0 : 0.0;
+  return d >= threshold ? 1.0 : 0.0;
 }
 
 void main() {
