@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "framework/MainPassUnits.h"
-#include "library/common.glsl.h"
-#include "library/formulas.glsl.h"
 #include "framework/shaders/pieces/mainWrapper.glsl.h"
 #include "framework/shaders/pieces/safeMath.glsl.h"
+#include "library/common.glsl.h"
+#include "library/formulas.glsl.h"
 
 namespace vex {
 namespace {
