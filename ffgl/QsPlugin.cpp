@@ -140,11 +140,13 @@ ffgl::FFResult Plugin::InitGL(const ffgl::FFGLViewportStruct* viewport) {
 ffgl::FFResult Plugin::InitGLInHostState(const ffgl::FFGLViewportStruct& viewport) {
   viewport_ = viewport;
   leanActive_ = false;
-  if (!shader.Compile("main", GetVertexSource(), BuildFragmentSource()) || !quad.Initialise() || !samplers.Create()) {
+  const ffglkit::ProgramInterface expected = MainProgramInterface();
+  if (!shader.Compile("main", GetVertexSource(), BuildFragmentSource(), expected) || !quad.Initialise() ||
+      !samplers.Create()) {
     FreeKitObjects();
     return ffgl::FF_FAIL;
   }
-  if (!leanBody_.empty() && !other_.Compile("lean main", GetVertexSource(), BuildFragmentSource(leanBody_)))
+  if (!leanBody_.empty() && !other_.Compile("lean main", GetVertexSource(), BuildFragmentSource(leanBody_), expected))
     other_.FreeGLResources();
   if (Init() != ffgl::FF_SUCCESS) {
     // The same teardown as de-instantiation, so a half-built instance leaves nothing behind.

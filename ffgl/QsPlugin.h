@@ -67,6 +67,10 @@ class Plugin : public CFFGLPlugin {
   bool HasLeanProgram() const { return leanActive_ || other_.IsReady(); }
   virtual std::string GetFragmentPreamble() const;
   virtual std::string GetVertexSource() const;
+  // What the main program (and the lean one) is checked for at link and which units
+  // its samplers read (gl/ProgramInterface.h); by default nothing is checked and a
+  // pass's samplers take the units it binds them on.
+  virtual ffglkit::ProgramInterface MainProgramInterface() const { return {}; }
 
   // Frame clock values as the last frame set them.
   float GetTime() const { return time_; }

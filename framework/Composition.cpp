@@ -5,10 +5,11 @@
 #include <array>
 #include <utility>
 
-#include "library/common.glsl.h"
-#include "library/formulas.glsl.h"
+#include "framework/MainPassUnits.h"
 #include "framework/shaders/pieces/mainWrapper.glsl.h"
 #include "framework/shaders/pieces/safeMath.glsl.h"
+#include "library/common.glsl.h"
+#include "library/formulas.glsl.h"
 
 namespace vex {
 namespace {
@@ -44,6 +45,13 @@ void AppendPiece(std::string& out, const std::string& piece) {
 
 }  // namespace
 
+std::string MainSamplerDeclarations() {
+  std::string declarations;
+  for (const MainSamplerUnit& u : kMainSamplerUnits)
+    if (!u.declaredByKit) declarations += std::string("uniform sampler2D ") + u.sampler + ";\n";
+  return declarations;
+}
+
 std::string FrameworkHeader(const CompositionSettings& settings) {
   std::string header;
   header += "#define FX_GENERIC_INERTIA ";
@@ -54,11 +62,8 @@ std::string FrameworkHeader(const CompositionSettings& settings) {
   header += settings.motionReveal ? "1\n" : "0\n";
   header += "vec2 fxUV;\n";
   header += "vec2 fxUV0;\n";
-  // Their texture units, like every main sampler's, are in framework/MainPassUnits.h.
-  header += "uniform sampler2D revealField;\n";
-  header += "uniform sampler2D inertiaField;\n";
+  header += MainSamplerDeclarations();
   header += "uniform float fxInertiaPre;\n";
-  header += "uniform sampler2D inertiaReach;\n";
   header += "uniform float fxInertiaReach;\n";
   return header;
 }

@@ -23,6 +23,9 @@ std::string ComposeMainCode(const std::string& effectText, const CompositionSett
 
 // The pieces, exposed for tests.
 std::string FrameworkHeader(const CompositionSettings& settings);
+// "uniform sampler2D NAME;" for every main sampler of kMainSamplerUnits the kit does
+// not declare itself, in the table's order; part of the framework header.
+std::string MainSamplerDeclarations();
 std::string RenameEffectMain(const std::string& effectText);  // first "void main()" -> "void fxMainVex()"
 std::string ReplaceInputUV(const std::string& text);          // every i_uv token -> "fxUV"
 std::string SafeMathRewrite(const std::string& text);         // the seven rules, in order

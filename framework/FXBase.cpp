@@ -8,6 +8,7 @@
 
 #include "framework/Composition.h"
 #include "framework/FramePasses.h"
+#include "framework/MainPassUnits.h"
 #include "framework/ParamGroups.h"
 
 namespace vex {
@@ -79,6 +80,12 @@ void FXBase::SetupEffect(const std::string& effectText, const EffectSetup& setup
     lean.motionReveal = false;
     SetLeanFragmentShader(ComposeMainCode(effectText, lean));
   }
+}
+
+ffglkit::ProgramInterface FXBase::MainProgramInterface() const {
+  ffglkit::ProgramInterface expected;
+  for (const MainSamplerUnit& u : kMainSamplerUnits) expected.Sampler(u.sampler, u.unit, /*mayBeUnused*/ true);
+  return expected;
 }
 
 void FXBase::AdvanceClock() {

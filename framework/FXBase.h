@@ -34,6 +34,10 @@ class FXBase : public ffglqs::Effect, public MainDrawHooks {
   ffgl::FFResult Init() override;
   void Clean() override;
   ffgl::FFResult Render(ffgl::ProcessOpenGLStruct* gl) override;
+  // The main samplers of kMainSamplerUnits on their units. An effect's text may leave
+  // any of them unused; it may also declare samplers and uniforms of its own, which
+  // its hooks bind and set, so the check lists no more than the framework's.
+  ffglkit::ProgramInterface MainProgramInterface() const override;
 
   // Host timing goes to the frame clock.
   void SetTime(double seconds) override;
@@ -68,7 +72,6 @@ class FXBase : public ffglqs::Effect, public MainDrawHooks {
   void AddOption(const std::string& name, std::vector<std::string> labels, int defaultIndex);
 
   void AdvanceClock() override;
-
   FrameClock clock_;
   FXPipelineState state_;
   DebrisStep debris_;

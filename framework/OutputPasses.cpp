@@ -20,7 +20,7 @@ void RunMainPass(const MainPlan& p, const MainPassIO& io, const ffglkit::FullScr
   // Every sampler names its unit, bound or not, so none reads unit 0 by default.
   for (size_t k = 0; k < io.textures.size(); ++k) {
     const MainSamplerUnit& u = kMainSamplerUnits[k];
-    bindings.Add({u.sampler, io.textures[k], static_cast<int>(u.unit)});
+    bindings.Add({u.sampler, io.textures[k], u.unit});
   }
 
   io.program.Set("maxUV", p.maxUV[0], p.maxUV[1]);

@@ -12,15 +12,15 @@
 #define PI 3.14159265359
 #define TAU 6.28318530718
 
-// Set by the frame pipeline for every draw of the main program. The samplers'
-// texture units are listed in one table, framework/MainPassUnits.h.
+// Set by the frame pipeline for every draw of the main program. The samplers are
+// declared by the framework header before this library, generated from the one
+// table of their texture units (framework/MainPassUnits.h): maskField (r mask, g soft
+// blur, b wide blur, a luma), motionField (r motion history, g raw motion, b luma),
+// physField (rg body velocity uv/s, ba spring displacement uv), and the input.
 uniform vec2 maxUV;              // visible part of the input texture
 uniform vec4 inputRect;          // its texels' centres: min uv (xy), max uv (zw), half a texel in
-uniform sampler2D maskField;     // r mask, g soft blur, b wide blur, a luma
 uniform vec2 fieldTexel;         // the unit of field-based sizes, in uv (see below)
 uniform float beatClock;         // host bars elapsed, fractional
-uniform sampler2D motionField;   // r motion history, g raw motion, b luma
-uniform sampler2D physField;     // rg body velocity uv/s, ba spring displacement uv
 
 float luma(vec3 c) { return dot(c, kLuma); }  // kLuma: library/formulas.glsl
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "effects/DUDI_Lumenshade.h"
+#include "framework/MainPassUnits.h"
+#include "gl/Shader.h"
 #include "tests/support/GLTestContext.h"
 
 namespace vextest {
@@ -32,6 +34,36 @@ TEST_F(MainProgramTest, CompilesAndLinksWithEveryParameterDeclared) {
                            "Luma_Key", "Inertia", "Studio_3D", "Motion_Mode", "Motion"})
     EXPECT_GE(glGetUniformLocation(program, name), 0) << name;
   glDeleteProgram(program);
+}
+
+// The framework's samplers are declared once each, from the unit table, and the kit's
+// link-time check points each one the program uses at its unit, in the full program
+// and in the lean one.
+TEST_F(MainProgramTest, EveryFrameworkSamplerIsDeclaredOnceAndReadsItsTableUnit) {
+  vex::DUDI_Lumenshade effect;
+  for (const std::string& body : {effect.GetFragmentShaderBody(), effect.GetLeanFragmentShaderBody()}) {
+    ASSERT_FALSE(body.empty());
+    const std::string fragment = effect.BuildFragmentSource(body);
+    for (const vex::MainSamplerUnit& u : vex::kMainSamplerUnits) {
+      const std::string declaration = std::string("uniform sampler2D ") + u.sampler + ";";
+      const size_t first = fragment.find(declaration);
+      ASSERT_NE(first, std::string::npos) << u.sampler;
+      EXPECT_EQ(fragment.find(declaration, first + 1), std::string::npos) << u.sampler << " is declared twice";
+    }
+    ffglkit::Shader program;
+    ASSERT_TRUE(program.Compile("main", effect.GetVertexSource(), fragment, effect.MainProgramInterface()));
+    int used = 0;
+    for (const vex::MainSamplerUnit& u : vex::kMainSamplerUnits) {
+      const GLint location = glGetUniformLocation(program.GetGLID(), u.sampler);
+      if (location < 0) continue;
+      GLint unit = -1;
+      glGetUniformiv(program.GetGLID(), location, &unit);
+      EXPECT_EQ(unit, u.unit) << u.sampler;
+      ++used;
+    }
+    EXPECT_GE(used, 4) << "the look reads the input, the mask, the physics and the inertia fields";
+    program.FreeGLResources();
+  }
 }
 
 }  // namespace

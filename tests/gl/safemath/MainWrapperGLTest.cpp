@@ -44,7 +44,6 @@ uniform float Motion;
 // Just the library symbols the wrapper uses. make3DPM reports its amounts so the
 // test can see it was called and with what.
 const char* const kCommon = R"(uniform vec2 maxUV;
-uniform sampler2D physField;
 vec2 inertiaD(vec2 p) { return texture(physField, clamp(p, 0.0, 1.0)).ba; }
 vec4 srcPM(vec2 p) { return texture(inputTexture, clamp(p, 0.0, 1.0) * maxUV); }
 vec4 make3DPM(vec4 c, vec2 uv, float relief, float edge, float shadow) { return vec4(relief, edge, shadow, 1.0); }

@@ -66,8 +66,9 @@ TEST(FrameworkHeader, LinesFollowTheSettings) {
       {{true, true, true}, "#define FX_GENERIC_INERTIA 1\n#define FX_MAKE_3D 1\n#define FX_MOTION_REVEAL 1\n"},
   };
   const std::string declarations =
-      "vec2 fxUV;\nvec2 fxUV0;\nuniform sampler2D revealField;\nuniform sampler2D inertiaField;\n"
-      "uniform float fxInertiaPre;\nuniform sampler2D inertiaReach;\nuniform float fxInertiaReach;\n";
+      "vec2 fxUV;\nvec2 fxUV0;\nuniform sampler2D maskField;\nuniform sampler2D motionField;\n"
+      "uniform sampler2D physField;\nuniform sampler2D revealField;\nuniform sampler2D inertiaField;\n"
+      "uniform sampler2D inertiaReach;\nuniform float fxInertiaPre;\nuniform float fxInertiaReach;\n";
   for (const Case& c : cases) {
     EXPECT_EQ(vex::FrameworkHeader(c.settings), c.defines + declarations) << c.defines;
   }

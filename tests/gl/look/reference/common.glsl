@@ -15,12 +15,10 @@
 
 // Set by the frame pipeline for every draw of the main program. The samplers'
 // texture units are listed in one table, framework/MainPassUnits.h.
+// maskField, motionField and physField: declared by the framework header.
 uniform vec2 maxUV;              // visible part of the input texture
-uniform sampler2D maskField;     // r mask, g soft blur, b wide blur, a luma
 uniform vec2 fieldTexel;         // one mask-field texel, (1/480, 1/field height)
 uniform float beatClock;         // host bars elapsed, fractional
-uniform sampler2D motionField;   // r motion history, g raw motion, b luma
-uniform sampler2D physField;     // rg body velocity uv/s, ba spring displacement uv
 
 float luma(vec3 c) { return dot(c, kLuma); }  // kLuma: library/formulas.glsl
 
