@@ -240,7 +240,8 @@ FrameShape ShapeFrame(const FrameRequest& request) {
   shape.renderScale = RenderScaleFor(true, v.renderScale, frameWidth, frameHeight);
   shape.render = RenderSize(frameWidth, frameHeight, shape.renderScale);
   shape.largeRender = request.traits.genericInertia && IsLargeRender(shape.render);
-  shape.inertiaReachWanted = request.traits.genericInertia && !shape.largeRender && v.inertia > 0.0f;
+  shape.inertiaReachWanted =
+      request.traits.genericInertia && !shape.largeRender && !IsThumbnailRender(shape.render) && v.inertia > 0.0f;
 
   const bool personScope = v.scope >= 0.5f;
   const bool motionWanted = v.motion > 0.001f;

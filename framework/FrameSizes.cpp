@@ -58,6 +58,10 @@ bool IsLargeRender(FrameSize render) {
   return static_cast<double>(render.width) * static_cast<double>(render.height) > kLargeRenderPixels;
 }
 
+bool IsThumbnailRender(FrameSize render) {
+  return static_cast<double>(render.width) * static_cast<double>(render.height) < kInertiaReachMinPixels;
+}
+
 FrameSize StabilisationSize(uint32_t hardwareWidth, uint32_t hardwareHeight, float scale, FrameSize render) {
   FrameSize size = HostSize(hardwareWidth, hardwareHeight);
   if (scale < kFullScaleThreshold) {

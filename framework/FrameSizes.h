@@ -22,6 +22,10 @@ constexpr int kInertiaReachCell = 8;
 // Renders above this many pixels low-pass the inertia displacement once per field
 // texel instead of once per output pixel.
 constexpr double kLargeRenderPixels = 4000000.0;
+// Renders below this many pixels (thumbnails, small previews) read the inertia disc
+// at every pixel without the inertia reach: the disc over so few pixels costs less
+// than the reach's two passes, and skipping it changes no pixel either way.
+constexpr double kInertiaReachMinPixels = 10000.0;
 // Below this render scale the main pass draws offscreen and is scaled up.
 constexpr float kFullScaleThreshold = 0.999f;
 // The most pixels an offscreen render target may have: an 8K UHD frame (7680x4320).
@@ -72,6 +76,8 @@ FrameSize RenderSize(int frameWidth, int frameHeight, float scale);
 
 // Render width * height above 4,000,000 (in double precision).
 bool IsLargeRender(FrameSize render);
+// Render width * height below kInertiaReachMinPixels (in double precision).
+bool IsThumbnailRender(FrameSize render);
 
 // The input's hardware size (at least 1), capped at the render size when the frame is
 // rendered below full scale, and shrunk (keeping its aspect) to the larger of the

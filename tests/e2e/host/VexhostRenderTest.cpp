@@ -352,9 +352,9 @@ TEST(VexhostBench, PrintsTheGpuTimeOfEachPassAndOfTheFrame) {
   std::vector<std::string> figures;
   for (std::string word; valueWords >> word;) figures.push_back(word);
   ASSERT_EQ(figures.size(), columns.size()) << values;
-  // The default look at this size: the key smoothed, no reveal, the inertia reach
-  // rather than the low-pass, no scaling, no debris.
-  const std::vector<bool> ran = {true, false, true, true, true, false, true, true, false, false, true};
+  // The default look at this size: the key smoothed, no reveal, the inertia disc
+  // per pixel without the reach (a thumbnail) or the low-pass, no scaling, no debris.
+  const std::vector<bool> ran = {true, false, true, true, true, false, false, true, false, false, true};
   double sum = 0.0;
   for (size_t k = 0; k < figures.size(); ++k) {
     EXPECT_EQ(figures[k] != "-", ran[k]) << columns[k] << ": " << values;

@@ -240,8 +240,10 @@ TEST_F(AnalysisStateTest, TheMainPassSeesEveryAnalysisResultOnItsUnit) {
   auto probe = Instantiate<PassThroughProbe>(480, 16);
   ASSERT_TRUE(probe);
   vex::FXPipelineState& st = probe->State();
-  const GLint small[4] = {0, 0, 64, 36};
-  const GLint large[4] = {0, 0, 2560, 1600};  // clipped by the 64x36 host framebuffer
+  // Both clipped by the 64x36 host framebuffer; the small one is no thumbnail, so
+  // its disc is read per pixel with the inertia reach.
+  const GLint small[4] = {0, 0, 128, 96};
+  const GLint large[4] = {0, 0, 2560, 1600};
   probe->Set("Render_Scale", 1.0f);
   struct Step {
     const char* name;

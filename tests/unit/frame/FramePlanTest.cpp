@@ -279,6 +279,43 @@ TEST(FramePlanTest, LargeRendersLowPassTheInertiaOnce) {
   }
 }
 
+// The main program reads the inertia disc at every pixel of renders up to 4,000,000
+// pixels; the inertia reach that lets it skip the disc where it fades to nothing
+// runs only where that pays, not on thumbnails (nor where inertia is off).
+TEST(FramePlanTest, TheInertiaReachRunsBetweenThumbnailsAndLargeRenders) {
+  struct Case {
+    const char* what;
+    int w, h;
+    float renderScale;  // the option: 1 Full, 3 Half
+    float inertia;
+    bool reach;
+  };
+  const Case cases[] = {
+      {"640x360", 640, 360, 1.0f, 1.0f, true},
+      {"100x100, the smallest with a reach", 100, 100, 1.0f, 1.0f, true},
+      {"64x64 thumbnail", 64, 64, 1.0f, 1.0f, false},
+      {"99x100", 99, 100, 1.0f, 1.0f, false},
+      {"160x120 rendered at half scale", 160, 120, 3.0f, 1.0f, false},
+      {"inertia off", 640, 360, 1.0f, 0.0f, false},
+      {"large render", 2560, 1600, 1.0f, 1.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameRequest request = DefaultRequest();
+    request.hostSize = {c.w, c.h};
+    request.frameViewport[2] = c.w;
+    request.frameViewport[3] = c.h;
+    request.values.renderScale = c.renderScale;
+    request.values.inertia = c.inertia;
+    FrameResources res = AllReady();
+    res.inertiaReach = ResourceState::kKept;
+    const FramePlan plan = vex::PlanFrame(request, res);
+    EXPECT_EQ(plan.shape.inertiaReachWanted, c.reach);
+    EXPECT_EQ(plan.reach.run, c.reach);
+    EXPECT_EQ(plan.main.bindInertiaReach, c.reach);
+  }
+}
+
 // The lean program draws where both the studio light and the reveal are off (the
 // wrapper would skip them there), and only when one was compiled.
 TEST(FramePlanTest, TheLeanProgramDrawsWhereTheStudioLightAndTheRevealAreOff) {

@@ -152,6 +152,14 @@ TEST(RenderSizeTest, LargeRenderIsStrictlyAboveFourMillionPixels) {
   EXPECT_TRUE(vex::IsLargeRender({2001, 2000}));
 }
 
+TEST(RenderSizeTest, ThumbnailIsStrictlyBelowTenThousandPixels) {
+  EXPECT_TRUE(vex::IsThumbnailRender({64, 64}));
+  EXPECT_TRUE(vex::IsThumbnailRender({99, 101}));
+  EXPECT_FALSE(vex::IsThumbnailRender({100, 100}));
+  EXPECT_FALSE(vex::IsThumbnailRender({160, 90}));
+  EXPECT_FALSE(vex::IsThumbnailRender({640, 360}));
+}
+
 TEST(StabilisationSizeTest, HardwareSizeCappedAtTheRenderSizeOnlyBelowFullScale) {
   EXPECT_EQ(vex::StabilisationSize(2048, 2048, 1.0f, {1920, 1080}), (FrameSize{2048, 2048}));
   EXPECT_EQ(vex::StabilisationSize(2048, 2048, 0.5f, {960, 540}), (FrameSize{960, 540}));
