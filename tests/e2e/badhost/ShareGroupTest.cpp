@@ -259,6 +259,9 @@ TEST_F(ShareGroupTest, ANewContextWithAnOldHandleGetsNothingOfTheOld) {
   }
   if (!reused) {
     ASSERT_TRUE(vextest::EnsureGL());
+    // The instance left behind goes back first: a Debug build checks at unload that
+    // every GL owner was released.
+    EXPECT_TRUE(loader_.Deinstantiate(kept));
     GTEST_SKIP() << "the driver never handed the old handle out again";
   }
   // The new context's own objects, under the names the old context's objects had.
