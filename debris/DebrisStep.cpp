@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "debris/DebrisUniforms.h"
 #include "debris/debrisAtlas.glsl.h"
 #include "debris/debrisUpdate.glsl.h"
 #include "gl/PassBindings.h"
@@ -14,6 +15,18 @@ namespace {
 
 constexpr int kSeedPeriod = 9973;
 constexpr float kParticleTimeWrap = 4096.0f;
+
+const ffglkit::ProgramInterface& UpdateInterface() {
+  static const ffglkit::ProgramInterface i = ffglkit::ProgramInterface::Of<DebrisUpdateUniforms>(
+      {"fxTex", "s0Tex", "s1Tex", "s2Tex", "physTex", "fieldTex", "motionTex", "s3Tex"});
+  return i;
+}
+
+const ffglkit::ProgramInterface& AtlasInterface() {
+  static const ffglkit::ProgramInterface i =
+      ffglkit::ProgramInterface::Of<DebrisAtlasUniforms>({"fxTex", "prevAtlas", "s0Tex", "s2Tex"});
+  return i;
+}
 
 }  // namespace
 
@@ -40,9 +53,9 @@ bool DebrisStep::Failed() const {
 // Compiled on first use; a program that failed stays off until Release.
 bool DebrisStep::EnsurePrograms() {
   const char* vs = glsl::fullscreen;
-  return update_.Ensure("debrisUpdate", vs, programTexts_("debrisUpdate", glsl::debrisUpdate)) &&
+  return update_.Ensure("debrisUpdate", vs, programTexts_("debrisUpdate", glsl::debrisUpdate), UpdateInterface()) &&
          composite_.EnsurePrograms() &&
-         atlas_.Ensure("debrisAtlas", vs, programTexts_("debrisAtlas", glsl::debrisAtlas));
+         atlas_.Ensure("debrisAtlas", vs, programTexts_("debrisAtlas", glsl::debrisAtlas), AtlasInterface());
 }
 
 bool DebrisStep::StateExists() const {
@@ -129,35 +142,22 @@ void DebrisStep::Run(const DebrisInputs& in, const ffglkit::FullScreenQuad& quad
 
 void DebrisStep::RunUpdate(const DebrisInputs& in, const Material& mat, float aspect, float seed,
                            const ffglkit::FullScreenQuad& quad) {
-  ffglkit::Shader& p = update_.program();
-  p.Set("dt", in.stepTime);
-  p.Set("amount", in.amount);
-  p.Set("inertia", in.inertia);
-  p.Set("seed", seed);
-  p.Set("aspect", aspect);
-  p.Set("useMotion", in.motionTexture != 0 ? 1.0f : 0.0f);
-  p.Set("mG", mat.mG);
-  p.Set("mTau", mat.mTau);
-  p.Set("mInherit", mat.mInherit);
-  p.Set("mPop", mat.mPop);
-  p.Set("mSpin", mat.mSpin);
-  p.Set("mLife", mat.mLife);
-  p.Set("mSizeMin", mat.mSizeMin);
-  p.Set("mSizeMax", mat.mSizeMax);
-  p.Set("mSpawn", mat.mSpawn);
-  p.Set("mDrip", mat.mDrip);
-  p.Set("mTurb", mat.mTurb);
-  p.Set("mSizeBy", mat.mSizeBy);
-  p.Set("mRest", mat.mRest);
-  p.Set("mFric", mat.mFric);
-  p.Set("mCollide", mat.mCollide * in.collide);
-  p.Set("mFloor", in.ground);
+  DebrisUpdateUniforms u;
+  u.stepTime = in.stepTime;
+  u.amount = in.amount;
+  u.inertia = in.inertia;
+  u.seed = seed;
+  u.aspect = aspect;
+  u.useMotion = in.motionTexture != 0 ? 1.0f : 0.0f;
+  u.mFloor = in.ground;
+  u.material = mat;
+  u.material.mCollide = mat.mCollide * in.collide;
 
   const RenderTarget* cur = state_[currentSet_];
   // Without a motion pass the program ignores motionTex; the mask field keeps the
   // unit bound to something valid.
   ffglkit::DrawPass(
-      p,
+      update_.program(),
       ffglkit::PassBindings::Into(stateOut_[1 - currentSet_].Framebuffer(), kPieces, 1,
                                   {{"fxTex", effect_->target.Texture()},
                                    {"s0Tex", cur[0].Texture()},
@@ -166,20 +166,22 @@ void DebrisStep::RunUpdate(const DebrisInputs& in, const Material& mat, float as
                                    {"physTex", in.physTexture},
                                    {"fieldTex", in.fieldTexture},
                                    {"motionTex", in.motionTexture != 0 ? in.motionTexture : in.fieldTexture},
-                                   {"s3Tex", cur[3].Texture()}}),
+                                   {"s3Tex", cur[3].Texture()}})
+          .Uniforms(u),
       quad);
 }
 
 void DebrisStep::RunAtlas(float aspect, const ffglkit::FullScreenQuad& quad) {
   const int written = 1 - currentSet_;
-  ffglkit::Shader& p = atlas_.program();
-  p.Set("aspect", aspect);
-  ffglkit::DrawPass(p,
+  DebrisAtlasUniforms u;
+  u.aspect = aspect;
+  ffglkit::DrawPass(atlas_.program(),
                     ffglkit::PassBindings::Into(atlasTarget_[written].Framebuffer(), kAtlasWidth, kAtlasHeight,
                                                 {{"fxTex", effect_->target.Texture()},
                                                  {"prevAtlas", atlasTarget_[currentSet_].Texture()},
                                                  {"s0Tex", state_[written][0].Texture()},
-                                                 {"s2Tex", state_[written][2].Texture()}}),
+                                                 {"s2Tex", state_[written][2].Texture()}})
+                        .Uniforms(u),
                     quad);
 }
 

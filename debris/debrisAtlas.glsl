@@ -12,7 +12,9 @@ uniform sampler2D fxTex;      // this frame's look, premultiplied
 uniform sampler2D prevAtlas;  // the atlas of the state set that was read this frame
 uniform sampler2D s0Tex;      // newly written state: birth point in xy
 uniform sampler2D s2Tex;      // newly written state: x size, z spawned
-uniform float aspect;
+layout(std140) uniform DebrisAtlasUniforms {
+  float aspect;  // render width / height
+};
 
 const int kTileTexels = 32;
 

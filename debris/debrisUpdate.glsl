@@ -24,29 +24,41 @@ uniform sampler2D physTex;    // rg body velocity, uv per second
 uniform sampler2D fieldTex;   // r mask, g small blur, b large blur
 uniform sampler2D motionTex;  // r motion trail
 
-uniform float dt;
-uniform float amount;
-uniform float inertia;
-uniform float seed;
-uniform float aspect;
-uniform float useMotion;
-
-uniform float mG;
-uniform float mTau;
-uniform float mInherit;
-uniform float mPop;
-uniform float mSpin;
-uniform float mLife;
-uniform float mSizeMin;
-uniform float mSizeMax;
-uniform float mSpawn;
-uniform float mDrip;
-uniform float mTurb;
-uniform float mSizeBy;
-uniform float mRest;
-uniform float mFric;
-uniform float mCollide;
-uniform float mFloor;
+// DebrisUpdateUniforms (debris/DebrisUniforms.h): the frame's values, then the
+// material row as the C++ record holds it (the collision strength with Collide
+// applied); the update reads only some of the row.
+layout(std140) uniform DebrisUpdateUniforms {
+  float stepTime;   // seconds
+  float amount;
+  float inertia;
+  float seed;
+  float aspect;
+  float useMotion;
+  float mFloor;     // the Ground parameter
+  float mG;
+  float mTau;
+  float mInherit;
+  float mPop;
+  float mSpin;
+  float mFlutA;
+  float mFlutW;
+  float mStretch;
+  float mExpand;
+  float mTwinkle;
+  float mAdditive;
+  float mLife;
+  float mSizeMin;
+  float mSizeMax;
+  float mSpawn;
+  float mDrip;
+  float mQuant;
+  float mTurb;
+  int mShape;
+  float mSizeBy;
+  float mRest;
+  float mFric;
+  float mCollide;
+};
 
 const float kGradStep = 0.004;  // central differences of the large blur, uv
 
@@ -99,15 +111,15 @@ Piece readPiece(ivec2 texel) {
 float fly(inout Piece p, float fi, float asp) {
   float sizeMid = 0.5 * (mSizeMin + mSizeMax);
   float tau = max(mTau * clamp(p.size / max(sizeMid, 1e-4), 0.35, 2.8), 1e-4);
-  float k = exp(-dt / tau);
+  float k = exp(-stepTime / tau);
   vec2 gv = vec2(0.0, -p.grav * tau);
   vec2 v0 = p.vel;
   p.vel = gv + (v0 - gv) * k;
   p.vel += vec2(h21(vec2(fi, seed)) - 0.5, h21(vec2(seed, fi + 5.0)) - 0.5) * mTurb * vec2(1.0 / asp, 1.0) *
-           sqrt(dt) * 4.0;
+           sqrt(stepTime) * 4.0;
   // The position follows the exact integral from v0; the turbulence kick acts
   // from the next frame on.
-  p.pos += gv * dt + (v0 - gv) * tau * (1.0 - k);
+  p.pos += gv * stepTime + (v0 - gv) * tau * (1.0 - k);
   return k;
 }
 
@@ -165,7 +177,7 @@ void hitFloor(inout Piece p) {
         p.spin *= 0.4;
         p.tspd *= 0.3;
       }
-      p.vel.x *= exp(-dt * 6.0 * mFric);
+      p.vel.x *= exp(-stepTime * 6.0 * mFric);
       p.tilt = mix(p.tilt, floor(p.tilt / 3.14159 + 0.5) * 3.14159, 0.25);  // lies down flat
     }
   }
@@ -189,14 +201,14 @@ void hitSides(inout Piece p) {
 // life running out, at once for a piece that has left the frame.
 void turnAndAge(inout Piece p, float k) {
   p.vz *= k;
-  p.z = clamp(p.z + p.vz * dt, -1.1, 3.0);
+  p.z = clamp(p.z + p.vz * stepTime, -1.1, 3.0);
 
-  p.ang += p.spin * dt;
-  p.spin *= exp(-dt / 1.5);
-  p.tilt += p.tspd * dt;
-  p.tspd *= exp(-dt / 2.0);
+  p.ang += p.spin * stepTime;
+  p.spin *= exp(-stepTime / 1.5);
+  p.tilt += p.tspd * stepTime;
+  p.tspd *= exp(-stepTime / 2.0);
 
-  p.life -= dt / max(mLife * p.lifeS, 1e-3);
+  p.life -= stepTime / max(mLife * p.lifeS, 1e-3);
   if (p.pos.x < -0.2 || p.pos.x > 1.2 || p.pos.y < -0.2 || p.pos.y > 1.35) p.life = 0.0;
 }
 

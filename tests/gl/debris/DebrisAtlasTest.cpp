@@ -28,6 +28,7 @@ class DebrisAtlasTest : public vextest::GLTest {
     ASSERT_TRUE(out[1].Create(kW, kH));
   }
   void TearDown() override {
+    debristest::ReleaseBlockBuffer(program);
     glDeleteProgram(program);
     state.Release();
     out[0].Release();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include "debris/debrisUpdate.glsl.h"
 #include "gl/HostGLState.h"
@@ -117,11 +119,57 @@ GLuint MakeByteTexture(int w, int h, const TexelFn& fn) {
   return vextest::MakeTextureRGBA8(w, h, bytes);
 }
 
-void SetFloat(GLuint program, const char* name, float v) { glUniform1f(glGetUniformLocation(program, name), v); }
+namespace {
+
+// The buffer each program's block is filled through, bound on point 0 while it draws.
+std::map<GLuint, GLuint>& BlockBuffers() {
+  static std::map<GLuint, GLuint> buffers;
+  return buffers;
+}
+
+// Writes a member of the program's block by its GLSL name, at the offset the driver
+// reports; false for a name outside any block.
+bool SetBlockMember(GLuint program, const char* name, const void* value, size_t size) {
+  GLuint index = GL_INVALID_INDEX;
+  glGetUniformIndices(program, 1, &name, &index);
+  if (index == GL_INVALID_INDEX) return false;
+  GLint block = -1, offset = 0;
+  glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_BLOCK_INDEX, &block);
+  if (block < 0) return false;
+  glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_OFFSET, &offset);
+  GLuint& buffer = BlockBuffers()[program];
+  if (buffer == 0) {
+    GLint blockSize = 0;
+    glGetActiveUniformBlockiv(program, static_cast<GLuint>(block), GL_UNIFORM_BLOCK_DATA_SIZE, &blockSize);
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_UNIFORM_BUFFER, buffer);
+    const std::vector<uint8_t> zeros(static_cast<size_t>(blockSize), 0);
+    glBufferData(GL_UNIFORM_BUFFER, blockSize, zeros.data(), GL_DYNAMIC_DRAW);
+    glUniformBlockBinding(program, static_cast<GLuint>(block), 0);
+  }
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, buffer);
+  glBufferSubData(GL_UNIFORM_BUFFER, offset, static_cast<GLsizeiptr>(size), value);
+  return true;
+}
+
+}  // namespace
+
+void SetFloat(GLuint program, const char* name, float v) {
+  if (!SetBlockMember(program, name, &v, sizeof v)) glUniform1f(glGetUniformLocation(program, name), v);
+}
+
+void ReleaseBlockBuffer(GLuint program) {
+  auto it = BlockBuffers().find(program);
+  if (it == BlockBuffers().end()) return;
+  glDeleteBuffers(1, &it->second);
+  BlockBuffers().erase(it);
+}
 void SetInt(GLuint program, const char* name, int v) { glUniform1i(glGetUniformLocation(program, name), v); }
 
 void DrawPass(GLuint program, GLuint fbo, int w, int h, const std::vector<GLuint>& units) {
   glUseProgram(program);
+  auto block = BlockBuffers().find(program);
+  if (block != BlockBuffers().end()) glBindBufferBase(GL_UNIFORM_BUFFER, 0, block->second);
   for (size_t u = 0; u < units.size(); ++u) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u));
     glBindTexture(GL_TEXTURE_2D, units[u]);
@@ -136,6 +184,8 @@ void DrawPass(GLuint program, GLuint fbo, int w, int h, const std::vector<GLuint
   }
   glActiveTexture(GL_TEXTURE0);
   glUseProgram(0);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, 0);
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
 }
 
 bool UpdateRig::Init(std::string* log, const std::string& fragmentSource) {
@@ -157,6 +207,7 @@ void UpdateRig::Replace(GLuint& slot, GLuint texture) {
 }
 
 void UpdateRig::Release() {
+  ReleaseBlockBuffer(program_);
   if (program_) glDeleteProgram(program_);
   program_ = 0;
   sets_[0].Release();
@@ -171,7 +222,7 @@ Pieces UpdateRig::Step(const UpdateUniforms& u) {
   glUseProgram(program_);
   const char* samplers[] = {"fxTex", "s0Tex", "s1Tex", "s2Tex", "physTex", "fieldTex", "motionTex", "s3Tex"};
   for (int s = 0; s < 8; ++s) SetInt(program_, samplers[s], s);
-  SetFloat(program_, "dt", u.dt);
+  SetFloat(program_, "stepTime", u.dt);
   SetFloat(program_, "amount", u.amount);
   SetFloat(program_, "inertia", u.inertia);
   SetFloat(program_, "seed", u.seed);

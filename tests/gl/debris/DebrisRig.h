@@ -98,7 +98,10 @@ class UpdateRig {
 };
 
 // Uniform helpers for a program that is current.
+// A float outside a block, or a member of the program's block, written through a
+// buffer of the program's own (released with ReleaseBlockBuffer before the program).
 void SetFloat(GLuint program, const char* name, float v);
+void ReleaseBlockBuffer(GLuint program);
 void SetInt(GLuint program, const char* name, int v);
 
 // Binds textures to units 0..n-1, draws a full-screen quad into fbo with viewport
