@@ -7,11 +7,11 @@
 
 #include <glad/gl.h>
 
-#include "framework/FramePlan.h"
 #include "gl/FullScreenQuad.h"
+#include "gl/Shader.h"
+#include "framework/FramePlan.h"
 #include "gl/MultiTargetFramebuffer.h"
 #include "gl/RenderTarget.h"
-#include "gl/Shader.h"
 
 namespace vex {
 

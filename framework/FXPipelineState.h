@@ -7,13 +7,13 @@
 #include <string>
 #include <utility>
 
+#include "gl/LazyProgram.h"
+#include "gl/Shader.h"
 #include "framework/FramePlan.h"
 #include "framework/FrameSizes.h"
 #include "framework/FrameworkEnv.h"
-#include "gl/LazyProgram.h"
 #include "gl/MultiTargetFramebuffer.h"
 #include "gl/RenderTarget.h"
-#include "gl/Shader.h"
 #include "gl/TargetPool.h"
 
 namespace vex {
@@ -34,12 +34,12 @@ struct FXPipelineState {
   FXPipelineState& operator=(const FXPipelineState&) = delete;
 
   // ---- field-resolution set (the field size, RGBA16F) ----
-  FrameSize storedField;  // 0x0 forces creation in the next frame
+  FrameSize storedField;        // 0x0 forces creation in the next frame
   RenderTarget maskWork;
   RenderTarget maskBlur;
   TargetPair maskField;
   TargetPair motionField;
-  TargetPair physics;  // physics and spring flip together: one index
+  TargetPair physics;           // physics and spring flip together: one index
   TargetPair spring;
   RenderTarget inertia;
   // The flow inputs of the physics step: the field size plus kFlowMargin texels on
@@ -93,7 +93,7 @@ struct FXPipelineState {
   // needs them.
   ffglkit::LazyProgram blurOffGridProgram;
   ffglkit::LazyProgram physicsOffGridProgram;
-  ffglkit::LazyProgram copyProgram;  // compiled in the first frame that scales
+  ffglkit::LazyProgram copyProgram;     // compiled in the first frame that scales
 
   PipelineMemory memory;
   FramePlan last;

@@ -70,9 +70,10 @@ void Inertia(PassFrame& f) {
 
 void Reach(PassFrame& f) {
   FXPipelineState& st = f.state;
-  RunInertiaReach(
-      f.plan.reach,
-      {st.inertiaReachProgram.program(), st.physics.Current().Texture(), st.inertiaReachRows, st.inertiaReach}, f.quad);
+  RunInertiaReach(f.plan.reach,
+                  {st.inertiaReachProgram.program(), st.physics.Current().Texture(), st.inertiaReachRows,
+                   st.inertiaReach},
+                  f.quad);
 }
 
 RenderTarget* Offscreen(PassFrame& f) {

@@ -251,8 +251,8 @@ FrameShape ShapeFrame(const FrameRequest& request) {
   shape.historyWanted = request.traits.motionReveal && v.motionMode > 0.5f && motionWanted;
   shape.studioWanted = request.traits.make3D && v.studio3D > 0.001f;
   shape.stabilisationWanted = (personScope && Smoothing(v)) || shape.historyWanted;
-  shape.stabilisation =
-      StabilisationSize(request.input.hardwareWidth, request.input.hardwareHeight, shape.renderScale, shape.render);
+  shape.stabilisation = StabilisationSize(request.input.hardwareWidth, request.input.hardwareHeight,
+                                          shape.renderScale, shape.render);
 
   shape.debrisWanted = DebrisWanted(v.material, v.debris);
   shape.scaledWanted = shape.renderScale < kFullScaleThreshold;

@@ -51,10 +51,10 @@ struct PipelineMemory {
 struct FrameRequest {
   FrameValues values;
   EffectTraits traits;
-  FrameSize hostSize;                   // the instance's viewport, at least 1x1
+  FrameSize hostSize;             // the instance's viewport, at least 1x1
   int frameViewport[4] = {0, 0, 0, 0};  // the viewport bound when the frame came in
   InputRecord input;
-  FrameClock clock;  // as the frame finds it
+  FrameClock clock;               // as the frame finds it
   PipelineMemory memory;
   bool leanProgramReady = false;  // a lean main program is compiled
 };
@@ -71,12 +71,12 @@ struct FrameShape {
   // The physics window is skipped where the flow reach shows it would weigh nothing
   // (on-grid fields of renders that are not thumbnails).
   bool flowReachWanted = false;
-  FrameSize stabilisation;  // the stage's size when it is wanted
+  FrameSize stabilisation;        // the stage's size when it is wanted
   bool stabilisationWanted = false;
   bool historyWanted = false;  // the motion reveal: the look only where the performer moves
   bool studioWanted = false;   // the studio light
   bool debrisWanted = false;
-  bool scaledWanted = false;  // rendered below full scale, so drawn offscreen
+  bool scaledWanted = false;      // rendered below full scale, so drawn offscreen
 };
 FrameShape ShapeFrame(const FrameRequest& request);
 
@@ -139,7 +139,7 @@ struct PhysicsPlan {
   FlowInputUniforms flow;
   PhysicsUniforms uniforms;
   bool flowReach = false;  // the flow reach runs between the flow inputs and the step
-  bool lowPass = false;    // large renders low-pass the displacement once here
+  bool lowPass = false;  // large renders low-pass the displacement once here
   InertiaLowPassUniforms inertiaLowPass;
 };
 
@@ -152,15 +152,15 @@ struct InertiaReachPlan {
 
 struct MainPlan {
   bool run = false;
-  bool lean = false;  // the program composed without the studio light and the reveal
-  FrameSize target;   // the size drawn at
+  bool lean = false;              // the program composed without the studio light and the reveal
+  FrameSize target;               // the size drawn at
   bool offscreen = false;
   int viewport[4] = {0, 0, 0, 0};  // the host's, when it draws straight to the host
   float maxUV[2] = {1.0f, 1.0f};
   float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // the fields' (FieldPlan)
   float texel[2] = {0.0f, 0.0f};                  // the look's unit (FieldPlan)
   float beatClock = 0.0f;
-  bool setInertiaPre = false;  // only a program with the generic inertia has fxInertiaPre
+  bool setInertiaPre = false;     // only a program with the generic inertia has fxInertiaPre
   float inertiaPre = -1.0f;
   bool bindMotion = false;
   bool bindReveal = false;
