@@ -60,10 +60,13 @@ ffglkit::Shader& TiledComposite::CompositeFor(const Material& mat) {
   return p.ready() ? p.program() : anyShape_.program();
 }
 
-// What depends on the piece and the moment only, once for the frame.
-void TiledComposite::WorkOutPoses(const CompositeInputs& in, const ffglkit::FullScreenQuad& quad) {
+namespace {
+
+// The moment and the material values a piece's pose depends on: the poses pass
+// reads them, and the composite too (its fixtures, the old composites, work the
+// poses out per pixel from the same names).
+void SetPieceValues(ffglkit::Shader& p, const CompositeInputs& in) {
   const Material& mat = *in.mat;
-  ffglkit::Shader& p = poses_.program();
   p.Set("aspect", in.aspect);
   p.Set("ptime", in.ptime);
   p.Set("lastDt", in.lastDt);
@@ -75,6 +78,14 @@ void TiledComposite::WorkOutPoses(const CompositeInputs& in, const ffglkit::Full
   p.Set("mFlutA", mat.mFlutA);
   p.Set("mFlutW", mat.mFlutW);
   p.Set("mShape", static_cast<int>(mat.mShape));
+}
+
+}  // namespace
+
+// What depends on the piece and the moment only, once for the frame.
+void TiledComposite::WorkOutPoses(const CompositeInputs& in, const ffglkit::FullScreenQuad& quad) {
+  ffglkit::Shader& p = poses_.program();
+  SetPieceValues(p, in);
   ffglkit::DrawPass(p,
                     ffglkit::PassBindings::Into(in.poses->Framebuffer(), kPoseColumns, kPoseRows,
                                                 {{"atlasTex", in.atlas},
@@ -129,18 +140,8 @@ void TiledComposite::Draw(const CompositeInputs& in, const ffglkit::FullScreenQu
 
   const Material& mat = *in.mat;
   ffglkit::Shader& p = CompositeFor(mat);
-  p.Set("aspect", in.aspect);
-  p.Set("ptime", in.ptime);
-  p.Set("lastDt", in.lastDt);
-  p.Set("mLife", mat.mLife);
-  p.Set("mStretch", mat.mStretch);
-  p.Set("mExpand", mat.mExpand);
-  p.Set("mTwinkle", mat.mTwinkle);
+  SetPieceValues(p, in);
   p.Set("mAdditive", mat.mAdditive);
-  p.Set("mQuant", mat.mQuant);
-  p.Set("mFlutA", mat.mFlutA);
-  p.Set("mFlutW", mat.mFlutW);
-  p.Set("mShape", static_cast<int>(mat.mShape));
   DrawTiles(p,
             ffglkit::PassBindings::IntoBound(in.viewport, {{"fxTex", in.look},
                                                            {"atlasTex", in.atlas},
