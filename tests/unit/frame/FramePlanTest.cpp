@@ -63,7 +63,7 @@ TEST(FramePlanTest, ADefaultFrameRunsTheAnalysisAndDrawsStraightToTheHost) {
   EXPECT_FALSE(plan.main.offscreen);
   EXPECT_EQ(plan.main.target, (FrameSize{64, 36}));
   EXPECT_FALSE(plan.debris.run);
-  EXPECT_EQ(plan.main.inertiaPre, 0.0f);
+  EXPECT_EQ(plan.main.uniforms.fxInertiaPre, 0.0f);
   EXPECT_EQ(plan.fields.texel[0], 1.0f / 480.0f);
   EXPECT_EQ(plan.fields.texel[1], 1.0f / 270.0f);
   EXPECT_EQ(plan.fields.mask.gridTexel[0], 1.0f / 64.0f);
@@ -226,7 +226,7 @@ TEST(FramePlanTest, ANewFieldSetRestartsTheStepTimeAndTheBeatClockCountsBars) {
   request.clock.SetBeat(120.0f, 0.9f);
   const FramePlan steady = vex::PlanFrame(request, AllReady());
   EXPECT_NEAR(steady.physics.uniforms.stepTime, 0.05f, 1e-6f);
-  EXPECT_NEAR(steady.main.beatClock, 0.9f, 1e-6f);
+  EXPECT_NEAR(steady.main.uniforms.beatClock, 0.9f, 1e-6f);
 
   FrameResources created = AllReady();
   created.fieldSet = ResourceState::kMade;
@@ -241,7 +241,7 @@ TEST(FramePlanTest, ANewFieldSetRestartsTheStepTimeAndTheBeatClockCountsBars) {
   EXPECT_NEAR(next.stabilise.uniforms.amin, 1.0f - vex::PerSixtieth(0.9f * 0.8f, steady.physics.uniforms.stepTime),
               1e-6f);
   EXPECT_NEAR(next.physics.uniforms.stepTime, 0.01f, 1e-6f);
-  EXPECT_NEAR(next.main.beatClock, 1.1f, 1e-6f);
+  EXPECT_NEAR(next.main.uniforms.beatClock, 1.1f, 1e-6f);
 }
 
 TEST(FramePlanTest, LargeRendersLowPassTheInertiaOnce) {
@@ -274,7 +274,8 @@ TEST(FramePlanTest, LargeRendersLowPassTheInertiaOnce) {
     if (c.lowPass) {
       EXPECT_FLOAT_EQ(plan.physics.inertiaLowPass.aspectYX, static_cast<float>(c.h) / static_cast<float>(c.w));
     }
-    EXPECT_EQ(plan.main.setInertiaPre, c.generic);
+    // Only a program with the generic inertia reads fxInertiaPre; -1 marks it unused.
+    EXPECT_EQ(plan.main.uniforms.fxInertiaPre, c.generic ? (c.w * c.h > 4000000 ? 1.0f : 0.0f) : -1.0f);
     EXPECT_EQ(plan.main.bindInertia, c.generic && c.w * c.h > 4000000);
   }
 }
