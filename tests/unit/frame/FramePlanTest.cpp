@@ -149,6 +149,9 @@ TEST(FramePlanTest, RoutesFallBackWhenTheirTargetsCannotBeHad) {
     EXPECT_EQ(plan.route, c.route);
     EXPECT_EQ(plan.main.target, c.target);
     EXPECT_EQ(plan.main.offscreen, c.route != OutputRoute::kDirect);
+    // The main program's resolution is the size it draws at.
+    EXPECT_EQ(plan.main.uniforms.resolution[0], static_cast<float>(c.target.width));
+    EXPECT_EQ(plan.main.uniforms.resolution[1], static_cast<float>(c.target.height));
     EXPECT_EQ(plan.debris.run, c.route == OutputRoute::kDebris);
     if (plan.debris.run) {
       EXPECT_EQ(plan.debris.material, c.material);
@@ -314,7 +317,38 @@ TEST(FramePlanTest, TheInertiaReachRunsBetweenThumbnailsAndLargeRenders) {
     EXPECT_EQ(plan.shape.inertiaReachWanted, c.reach);
     EXPECT_EQ(plan.reach.run, c.reach);
     EXPECT_EQ(plan.main.bindInertiaReach, c.reach);
+    EXPECT_EQ(plan.main.uniforms.fxInertiaReach, c.reach ? 1.0f : 0.0f);
   }
+}
+
+// Drawn straight to the host, the main program's resolution is the instance's size,
+// as the kit gives it to every program, even when the host's viewport of the frame
+// is another; offscreen it is the render's. The other frame values come from the
+// fields' plan.
+TEST(FramePlanTest, TheMainFrameValuesComeFromTheInstanceAndTheFields) {
+  FrameRequest request = DefaultRequest();
+  request.hostSize = {64, 36};
+  request.frameViewport[0] = 8;
+  request.frameViewport[2] = 48;
+  request.frameViewport[3] = 30;
+  request.input = {48, 30, 64, 32};
+  const FramePlan direct = vex::PlanFrame(request, AllReady());
+  ASSERT_FALSE(direct.main.offscreen);
+  EXPECT_EQ(direct.main.target, (FrameSize{48, 30}));
+  EXPECT_EQ(direct.main.uniforms.resolution[0], 64.0f);
+  EXPECT_EQ(direct.main.uniforms.resolution[1], 36.0f);
+  const vex::MainUniforms& u = direct.main.uniforms;
+  EXPECT_EQ(u.maxUV[0], 48.0f / 64.0f);
+  EXPECT_EQ(u.maxUV[1], 30.0f / 32.0f);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(u.inputRect[k], direct.fields.mask.inputRect[k]) << k;
+  EXPECT_EQ(u.fieldTexel[0], direct.fields.texel[0]);
+  EXPECT_EQ(u.fieldTexel[1], direct.fields.texel[1]);
+
+  request.values.renderScale = 3.0f;  // 50%: drawn offscreen
+  const FramePlan scaled = vex::PlanFrame(request, AllReady());
+  ASSERT_TRUE(scaled.main.offscreen);
+  EXPECT_EQ(scaled.main.uniforms.resolution[0], static_cast<float>(scaled.shape.render.width));
+  EXPECT_EQ(scaled.main.uniforms.resolution[1], static_cast<float>(scaled.shape.render.height));
 }
 
 // The lean program draws where both the studio light and the reveal are off (the
