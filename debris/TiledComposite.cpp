@@ -14,11 +14,12 @@
 
 namespace vex {
 
-std::string TiledComposite::TextForShape(const char* compositeText, int shape) {
+std::string TiledComposite::TextForShape(const char* compositeText, int shape, bool additive, bool quantised) {
   std::string s(compositeText);
   const size_t eol = s.find('\n');
   if (eol == std::string::npos) return std::string();
-  s.insert(eol + 1, "#define PIECE_SHAPE " + std::to_string(shape) + "\n");
+  s.insert(eol + 1, "#define PIECE_SHAPE " + std::to_string(shape) + "\n#define PIECE_ADDITIVE " +
+                        (additive ? "1" : "0") + "\n#define PIECE_QUANT " + (quantised ? "1" : "0") + "\n");
   return s;
 }
 
@@ -41,12 +42,18 @@ bool TiledComposite::Failed() const {
          tilePass_.state() == State::kFailed;
 }
 
-ffglkit::Shader& TiledComposite::CompositeFor(int shape) {
+ffglkit::Shader& TiledComposite::CompositeFor(const Material& mat) {
+  const int shape = static_cast<int>(mat.mShape);
   if (shape < 0 || shape >= kShapes) return anyShape_.program();
-  ffglkit::LazyProgram& p = shaped_[static_cast<size_t>(shape)];
+  // The same tests as the program's for any shape (materialAdditive, materialQuantised).
+  const bool additive = mat.mAdditive >= 0.5f;
+  const bool quantised = mat.mQuant > 0.5f;
+  ffglkit::LazyProgram& p = shaped_[static_cast<size_t>(4 * shape + (additive ? 2 : 0) + (quantised ? 1 : 0))];
   if (p.state() == ffglkit::LazyProgram::State::kUnbuilt) {
-    const std::string text = TextForShape(programTexts_("debrisComposite", glsl::debrisComposite), shape);
-    const std::string name = "debrisComposite, shape " + std::to_string(shape);
+    const std::string text =
+        TextForShape(programTexts_("debrisComposite", glsl::debrisComposite), shape, additive, quantised);
+    const std::string name = "debrisComposite, shape " + std::to_string(shape) + (additive ? ", additive" : "") +
+                             (quantised ? ", quantised" : "");
     if (!text.empty()) p.Ensure(name.c_str(), glsl::debrisTileQuad, text.c_str());
   }
   // A shape whose program failed keeps drawing with the one for any shape.
@@ -132,7 +139,7 @@ void TiledComposite::Draw(const CompositeInputs& in, const ffglkit::FullScreenQu
   const bool tiled = culling_ == Culling::kTiles && ListPieces(in, quad);
 
   const Material& mat = *in.mat;
-  ffglkit::Shader& p = CompositeFor(mat.mShape);
+  ffglkit::Shader& p = CompositeFor(mat);
   SetPieceValues(p, in);
   p.Set("mAdditive", mat.mAdditive);
   DrawTiles(p,

@@ -44,6 +44,9 @@ class TiledComposite {
   // for tests, and what a frame falls back to when no tile sets can be made.
   enum class Culling { kTiles, kNone };
   static constexpr int kShapes = 9;
+  // Per shape, one program for each answer to "glows half or more" and "snaps to
+  // the size grid".
+  static constexpr int kShapeVariants = 4 * kShapes;
   // The per-piece values' target: one column per piece, one row per group of values.
   static constexpr int kPoseColumns = 96;
   static constexpr int kPoseRows = 9;  // as debris/pieces/poseRows.glsl
@@ -58,9 +61,10 @@ class TiledComposite {
   bool ProgramsReady() const;
   bool Failed() const;
 
-  // The composite's text for one shape: PIECE_SHAPE defined right after its
-  // #version line. Empty for a text without one.
-  static std::string TextForShape(const char* compositeText, int shape);
+  // The composite's text for one shape and its material's answers: PIECE_SHAPE,
+  // PIECE_ADDITIVE and PIECE_QUANT defined right after its #version line. Empty for
+  // a text without one.
+  static std::string TextForShape(const char* compositeText, int shape, bool additive, bool quantised);
 
   void SetCulling(Culling culling) { culling_ = culling; }
   // Draws into the framebuffer bound on entry, at in.viewport; puts back every
@@ -73,8 +77,9 @@ class TiledComposite {
  private:
   void WorkOutPoses(const CompositeInputs& in, const ffglkit::FullScreenQuad& quad);
   bool ListPieces(const CompositeInputs& in, const ffglkit::FullScreenQuad& quad);
-  // The composite for a shape, or the one for any shape when that cannot be had.
-  ffglkit::Shader& CompositeFor(int shape);
+  // The composite for a material's shape, or the one for any shape when that
+  // cannot be had.
+  ffglkit::Shader& CompositeFor(const Material& mat);
   // One instanced draw of the tile quads: the tiles with pieces (busy) or the
   // others, or with listAll a single quad over the viewport listing every piece.
   void DrawTiles(ffglkit::Shader& program, ffglkit::PassBindings bindings, bool busy, bool listAll);
@@ -85,7 +90,7 @@ class TiledComposite {
   ffglkit::LazyProgram tilePass_;
   ffglkit::LazyProgram bare_;
   ffglkit::LazyProgram anyShape_;
-  std::array<ffglkit::LazyProgram, kShapes> shaped_;
+  std::array<ffglkit::LazyProgram, kShapeVariants> shaped_;
   TileSets tiles_;
   // An empty vertex array (the tile quads come from the vertex and instance ids), one
   // per context it is drawn in: vertex arrays are not shared by a share group.

@@ -16,7 +16,8 @@
 // only what depends on the pixel.
 //
 // Compiled once per shape with PIECE_SHAPE defined: mShape is then a constant, so
-// pieceShape's choice folds away and the program holds only that shape's function.
+// pieceShape's choice folds away and the program holds only that shape's function
+// (with PIECE_ADDITIVE and PIECE_QUANT, see materialAdditive).
 // Without it the shape comes from the uniform (the program for any shape).
 
 in vec2 uv;
@@ -35,6 +36,19 @@ uniform float mQuant;
 const int mShape = PIECE_SHAPE;
 #else
 uniform int mShape;
+#endif
+
+// Whether the material's glow weighs half or more (a gas cloud glows by mAdditive,
+// and is lit by the room below that) and whether its pieces snap to the size grid.
+// A per-shape program is compiled for its material's answers (PIECE_ADDITIVE,
+// PIECE_QUANT), so a material skips the work of the other answer; a rasteriser
+// that runs both sides of a branch would pay for it at every piece and pixel.
+#ifdef PIECE_SHAPE
+bool materialAdditive() { return PIECE_ADDITIVE != 0; }
+bool materialQuantised() { return PIECE_QUANT != 0; }
+#else
+bool materialAdditive() { return mAdditive >= 0.5; }
+bool materialQuantised() { return mQuant > 0.5; }
 #endif
 
 #include "debris/pieces/floorShadow.glsl"
@@ -84,7 +98,7 @@ struct PiecePose {
 vec2 pieceOffset(vec2 P, vec2 dp0, vec4 frame, vec4 travel, int i) {
   vec2 dp = dp0 - vec2(frame.z, 0.0);
   if (travel.z != 0.0) dp -= travel.xy * dot(dp, travel.xy) * travel.z;
-  if (mQuant > 0.5) dp = P - poseRow(i, kRowQuant).xy;
+  if (materialQuantised()) dp = P - poseRow(i, kRowQuant).xy;
   return dp;
 }
 
@@ -353,7 +367,9 @@ void main() {
     if (!pieceShape(pose, i, around.env, look)) continue;
 
     vec4 c = look.c;
-    if (look.emissive < 0.5 && mShape != 3) c = litSolid(look, pose, around);  // droplets light themselves
+    // Lit by the room where it glows less than half; droplets light themselves.
+    bool lit = mShape == 4 ? !materialAdditive() : look.emissive < 0.5;
+    if (lit && mShape != 3) c = litSolid(look, pose, around);
     c.rgb *= tone.x;  // brighter or darker by its seed, dimmer behind the body's plane
 
     float z = tone.y;

@@ -80,16 +80,20 @@ float Plugin::GetFloatParameter(uint32_t index) const {
   return index < params_.size() ? params_[index]->GetValue() : 0.0f;
 }
 
-std::string Plugin::GetFragmentPreamble() const {
-  return "#version 410 core\n"
-         "out vec4 fragColor;\n"
-         "uniform vec2 resolution;\n"
-         "uniform float time;\n"
-         "uniform float deltaTime;\n"
-         "uniform int frame;\n"
-         "uniform float bpm;\n"
-         "uniform float phase;\n";
+std::string Plugin::StandardPreamble(bool declareResolution) {
+  std::string preamble = "#version 410 core\n"
+                         "out vec4 fragColor;\n";
+  if (declareResolution) preamble += "uniform vec2 resolution;\n";
+  preamble +=
+      "uniform float time;\n"
+      "uniform float deltaTime;\n"
+      "uniform int frame;\n"
+      "uniform float bpm;\n"
+      "uniform float phase;\n";
+  return preamble;
 }
+
+std::string Plugin::GetFragmentPreamble() const { return StandardPreamble(true); }
 
 std::string Plugin::GetVertexSource() const {
   return "#version 410 core\n"
@@ -234,11 +238,13 @@ Effect::Effect() {
   SetMaxInputs(1);
 }
 
-std::string Effect::GetFragmentPreamble() const {
-  return Plugin::GetFragmentPreamble() +
+std::string Effect::EffectPreamble(bool declareResolution) {
+  return StandardPreamble(declareResolution) +
          "in vec2 i_uv;\n"
          "uniform sampler2D inputTexture;\n";
 }
+
+std::string Effect::GetFragmentPreamble() const { return EffectPreamble(true); }
 
 std::string Effect::GetVertexSource() const {
   return "#version 410 core\n"

@@ -67,6 +67,11 @@ class Plugin : public CFFGLPlugin {
   bool HasLeanProgram() const { return leanActive_ || other_.IsReady(); }
   virtual std::string GetFragmentPreamble() const;
   virtual std::string GetVertexSource() const;
+  // The version, the output and the standard uniforms the kit writes by name every
+  // frame. A program that takes `resolution` from a uniform block of its own (a
+  // block member and a plain uniform cannot share a name) leaves the plain one out;
+  // the kit's writes to it then find no such uniform.
+  static std::string StandardPreamble(bool declareResolution);
   // What the main program (and the lean one) is checked for at link and which units
   // its samplers read (gl/ProgramInterface.h); by default nothing is checked and a
   // pass's samplers take the units it binds them on.
@@ -130,6 +135,8 @@ class Effect : public Plugin {
  public:
   Effect();
   ffgl::FFResult Render(ffgl::ProcessOpenGLStruct* gl) override;
+  // StandardPreamble, the varying and the input sampler.
+  static std::string EffectPreamble(bool declareResolution);
   std::string GetFragmentPreamble() const override;
   std::string GetVertexSource() const override;
 };

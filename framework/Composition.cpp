@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "framework/MainPassUnits.h"
+#include "framework/shaders/pieces/mainUniforms.glsl.h"
 #include "framework/shaders/pieces/mainWrapper.glsl.h"
 #include "framework/shaders/pieces/safeMath.glsl.h"
 #include "library/common.glsl.h"
@@ -63,9 +64,23 @@ std::string FrameworkHeader(const CompositionSettings& settings) {
   header += "vec2 fxUV;\n";
   header += "vec2 fxUV0;\n";
   header += MainSamplerDeclarations();
-  header += "uniform float fxInertiaPre;\n";
-  header += "uniform float fxInertiaReach;\n";
+  AppendPiece(header, glsl::mainUniforms);
   return header;
+}
+
+std::string MainVertexSource() {
+  std::string source = "#version 410 core\n";
+  AppendPiece(source, glsl::mainUniforms);
+  AppendPiece(source,
+              "layout(location = 0) in vec4 vPosition;\n"
+              "layout(location = 1) in vec2 vUV;\n"
+              "out vec2 i_uv;\n"
+              "void main()\n"
+              "{\n"
+              "    gl_Position = vPosition;\n"
+              "    i_uv = vUV * maxUV;\n"
+              "}\n");
+  return source;
 }
 
 std::string RenameEffectMain(const std::string& effectText) {

@@ -82,8 +82,12 @@ void FXBase::SetupEffect(const std::string& effectText, const EffectSetup& setup
   }
 }
 
+std::string FXBase::GetVertexSource() const { return MainVertexSource(); }
+
 ffglkit::ProgramInterface FXBase::MainProgramInterface() const {
-  ffglkit::ProgramInterface expected;
+  ffglkit::ProgramInterface expected = ffglkit::ProgramInterface::Of<MainUniforms>({});
+  // The effect's parameters and the kit's clock values stay plain uniforms.
+  expected.complete = false;
   for (const MainSamplerUnit& u : kMainSamplerUnits) expected.Sampler(u.sampler, u.unit, /*mayBeUnused*/ true);
   return expected;
 }

@@ -38,6 +38,11 @@ class FXBase : public ffglqs::Effect, public MainDrawHooks {
   // any of them unused; it may also declare samplers and uniforms of its own, which
   // its hooks bind and set, so the check lists no more than the framework's.
   ffglkit::ProgramInterface MainProgramInterface() const override;
+  // The main program's stages start with the frame values' block (MainUniforms),
+  // which carries resolution: the kit's plain resolution is left out of the preamble.
+  std::string GetFragmentPreamble() const override { return MainFragmentPreamble(); }
+  std::string GetVertexSource() const override;
+  static std::string MainFragmentPreamble() { return EffectPreamble(/*declareResolution=*/false); }
 
   // Host timing goes to the frame clock.
   void SetTime(double seconds) override;

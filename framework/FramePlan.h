@@ -10,6 +10,7 @@
 #include "framework/FrameClock.h"
 #include "framework/FrameSizes.h"
 #include "framework/FrameworkParams.h"
+#include "framework/MainUniforms.h"
 #include "framework/PassUniforms.h"
 #include "framework/Warmup.h"
 
@@ -156,12 +157,10 @@ struct MainPlan {
   FrameSize target;               // the size drawn at
   bool offscreen = false;
   int viewport[4] = {0, 0, 0, 0};  // the host's, when it draws straight to the host
-  float maxUV[2] = {1.0f, 1.0f};
-  float inputRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // the fields' (FieldPlan)
-  float texel[2] = {0.0f, 0.0f};                  // the look's unit (FieldPlan)
-  float beatClock = 0.0f;
-  bool setInertiaPre = false;     // only a program with the generic inertia has fxInertiaPre
-  float inertiaPre = -1.0f;
+  // The frame values: the input's rect as the fields have it (FieldPlan), the look's
+  // unit, the size drawn at (the render offscreen, else the instance's viewport, as
+  // the kit has it), the beat clock and the inertia switches.
+  MainUniforms uniforms;
   bool bindMotion = false;
   bool bindReveal = false;
   bool bindInertia = false;

@@ -13,7 +13,6 @@ void RunMainPass(const MainPlan& p, const MainPassIO& io, const ffglkit::FullScr
   if (io.offscreen != nullptr) {
     io.offscreen->Clear();
     bindings = ffglkit::PassBindings::Into(io.offscreen->Framebuffer(), p.target.width, p.target.height, {});
-    io.program.Set("resolution", static_cast<float>(p.target.width), static_cast<float>(p.target.height));
   } else {
     bindings = ffglkit::PassBindings::IntoBound(p.viewport, {});
   }
@@ -22,15 +21,7 @@ void RunMainPass(const MainPlan& p, const MainPassIO& io, const ffglkit::FullScr
     const MainSamplerUnit& u = kMainSamplerUnits[k];
     bindings.Add({u.sampler, io.textures[k], u.unit});
   }
-
-  io.program.Set("maxUV", p.maxUV[0], p.maxUV[1]);
-  io.program.Set("inputRect", p.inputRect[0], p.inputRect[1], p.inputRect[2], p.inputRect[3]);
-  io.program.Set("fieldTexel", p.texel[0], p.texel[1]);
-  io.program.Set("beatClock", p.beatClock);
-  if (p.setInertiaPre) {
-    io.program.Set("fxInertiaPre", p.inertiaPre);
-    io.program.Set("fxInertiaReach", p.bindInertiaReach ? 1.0f : 0.0f);
-  }
+  bindings.Uniforms(p.uniforms);
 
   if (!ffglkit::ApplyPass(io.program, bindings)) return;
   // The hooks are a derived effect's code, which the state cache cannot see: they find

@@ -12,15 +12,15 @@
 #define PI 3.14159265359
 #define TAU 6.28318530718
 
-// Set by the frame pipeline for every draw of the main program. The samplers are
-// declared by the framework header before this library, generated from the one
+// Set by the frame pipeline for every draw of the main program, and declared by the
+// framework header before this library. The samplers are generated from the one
 // table of their texture units (framework/MainPassUnits.h): maskField (r mask, g soft
 // blur, b wide blur, a luma), motionField (r motion history, g raw motion, b luma),
-// physField (rg body velocity uv/s, ba spring displacement uv), and the input.
-uniform vec2 maxUV;              // visible part of the input texture
-uniform vec4 inputRect;          // its texels' centres: min uv (xy), max uv (zw), half a texel in
-uniform vec2 fieldTexel;         // the unit of field-based sizes, in uv (see below)
-uniform float beatClock;         // host bars elapsed, fractional
+// physField (rg body velocity uv/s, ba spring displacement uv), and the input. The
+// frame values are one block (framework/shaders/pieces/mainUniforms.glsl): maxUV
+// (visible part of the input texture), inputRect (its texels' centres, half a texel
+// in), fieldTexel (the unit of field-based sizes, see below), resolution (the size
+// drawn at) and beatClock (host bars elapsed, fractional).
 
 float luma(vec3 c) { return dot(c, kLuma); }  // kLuma: library/formulas.glsl
 

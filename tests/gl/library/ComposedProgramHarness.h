@@ -1,8 +1,9 @@
 // A small stand-in for the frame pipeline's main draw: composes a test effect the
-// way the main program is composed (kit preamble, one float uniform per
-// parameter, the composed body), draws it with the kit's vertex program into a
-// float target with hand-made input and field textures on the framework's units,
-// and reads the result back. Shared by the library and the look tests.
+// way the main program is composed (the framework's preamble, one float uniform per
+// parameter, the composed body), draws it with the main program's vertex stage into
+// a float target with hand-made input and field textures on the framework's units
+// and the frame values' block filled by member name, and reads the result back.
+// Shared by the library and the look tests.
 #pragma once
 
 #include <glad/gl.h>
@@ -13,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "ffgl/QsPlugin.h"
 #include "framework/Composition.h"
+#include "framework/FXBase.h"
+#include "tests/support/BlockValues.h"
 #include "tests/support/GLTestContext.h"
 
 namespace vextest {
@@ -34,15 +36,6 @@ inline const std::vector<std::pair<std::string, float>>& DefaultParams() {
   return params;
 }
 
-inline std::string KitFragmentPreamble() {
-  ffglqs::Effect kit;
-  return kit.GetFragmentPreamble();
-}
-
-inline std::string KitVertexSource() {
-  ffglqs::Effect kit;
-  return kit.GetVertexSource();
-}
 
 // Texture units the framework binds for the main draw.
 enum Unit : int { kInputUnit = 0, kMaskUnit = 1, kMotionUnit = 3, kPhysUnit = 5, kCasesUnit = 7 };
@@ -75,15 +68,17 @@ class ComposedProgram {
   // The test effect's text is composed exactly like an effect's; its main writes
   // the value under test to fragColor.
   bool Build(const std::string& effectText, const vex::CompositionSettings& settings, std::string* log) {
-    std::string source = KitFragmentPreamble();
+    std::string source = vex::FXBase::MainFragmentPreamble();
     for (const auto& p : DefaultParams()) source += "uniform float " + p.first + ";\n";
     source += vex::ComposeMainCode(effectText, settings);
-    program_ = LinkProgram(KitVertexSource(), source, log);
+    program_ = LinkProgram(vex::MainVertexSource(), source, log);
+    if (program_) block_.Attach(program_);
     for (const auto& p : DefaultParams()) params_[p.first] = p.second;
     return program_ != 0;
   }
 
   void Release() {
+    block_.Release();
     if (program_) glDeleteProgram(program_);
     program_ = 0;
     for (auto& t : textures_)
@@ -123,8 +118,8 @@ class ComposedProgram {
     Uniform2("maxUV", 1.0f, 1.0f);
     const auto maxUV = floats_.count("maxUV") ? floats_["maxUV"] : Vec4{1.0f, 1.0f, 0.0f, 0.0f};
     const float halfU = 0.5f / inputSize_.first, halfV = 0.5f / inputSize_.second;
-    glUniform4f(glGetUniformLocation(program_, "inputRect"), halfU, halfV, std::max(halfU, maxUV[0] - halfU),
-                std::max(halfV, maxUV[1] - halfV));
+    EXPECT_TRUE(block_.Set("inputRect", {halfU, halfV, std::max(halfU, maxUV[0] - halfU),
+                                         std::max(halfV, maxUV[1] - halfV)}));
     Uniform1("time", 0.0f);
     for (const auto& p : params_) Uniform1(p.first.c_str(), p.second);
     for (const auto& f : floats_) {
@@ -143,7 +138,10 @@ class ComposedProgram {
       glBindTexture(GL_TEXTURE_2D, it == textures_.end() ? 0 : it->second);
       glUniform1i(glGetUniformLocation(program_, s.second), s.first);
     }
+    block_.Bind();
     DrawFullscreenQuad();
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, 0);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
     for (const auto& s : samplers) {
       glActiveTexture(GL_TEXTURE0 + s.first);
       glBindTexture(GL_TEXTURE_2D, 0);
@@ -175,10 +173,17 @@ class ComposedProgram {
   }
 
  private:
-  void Uniform1(const char* name, float v) { glUniform1f(glGetUniformLocation(program_, name), v); }
-  void Uniform2(const char* name, float x, float y) { glUniform2f(glGetUniformLocation(program_, name), x, y); }
+  // A frame value goes into the block, anything else (a parameter, the kit's clock,
+  // a test's own uniform) by name.
+  void Uniform1(const char* name, float v) {
+    if (!block_.Set(name, {v})) glUniform1f(glGetUniformLocation(program_, name), v);
+  }
+  void Uniform2(const char* name, float x, float y) {
+    if (!block_.Set(name, {x, y})) glUniform2f(glGetUniformLocation(program_, name), x, y);
+  }
 
   GLuint program_ = 0;
+  BlockValues block_;
   std::map<std::string, float> params_;
   std::map<std::string, Vec4> floats_;
   std::map<std::string, int> floatSizes_;

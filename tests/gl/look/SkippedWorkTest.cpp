@@ -55,6 +55,7 @@ class TwoProgramLumenshade : public vex::DUDI_Lumenshade {
   // the two targets.
   bool Prepare(int width, int height, std::string* log) {
     reference_ = vextest::LinkProgram(GetVertexSource(), referenceSource_, log);
+    if (reference_) glUniformBlockBinding(reference_, glGetUniformBlockIndex(reference_, vex::MainUniforms::kBlock), 0);
     return reference_ != 0 && own_.Create(width, height, GL_RGBA32F) && ref_.Create(width, height, GL_RGBA32F);
   }
 
@@ -92,7 +93,9 @@ class TwoProgramLumenshade : public vex::DUDI_Lumenshade {
 
  private:
   // Every uniform the reference program uses gets the value the frame gave the
-  // current program's uniform of that name; each must exist there.
+  // current program's uniform of that name; each must exist there. The frame values'
+  // block needs no copy: both programs read it from the buffer the main pass left
+  // bound, at the same layout (the block's text is the framework header's).
   void CopyUniforms(GLuint program) {
     GLint count = 0;
     glGetProgramiv(reference_, GL_ACTIVE_UNIFORMS, &count);
@@ -101,6 +104,10 @@ class TwoProgramLumenshade : public vex::DUDI_Lumenshade {
       GLint size = 0;
       GLenum type = 0;
       glGetActiveUniform(reference_, static_cast<GLuint>(i), sizeof(name), nullptr, &size, &type, name);
+      const GLuint index = static_cast<GLuint>(i);
+      GLint block = -1;
+      glGetActiveUniformsiv(reference_, 1, &index, GL_UNIFORM_BLOCK_INDEX, &block);
+      if (block >= 0) continue;
       const GLint from = glGetUniformLocation(program, name);
       const GLint to = glGetUniformLocation(reference_, name);
       if (from < 0) {

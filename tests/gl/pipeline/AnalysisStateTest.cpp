@@ -456,7 +456,7 @@ TEST_F(AnalysisStateTest, InertiaLowPassRunsOnlyForLargeRenders) {
     Frame(vp);
     EXPECT_EQ(fx->Last().shape.render, (vex::FrameSize{c.w, c.h}));
     EXPECT_EQ(fx->Last().physics.lowPass, c.lowPass);
-    EXPECT_EQ(fx->Last().main.inertiaPre, c.pre);
+    EXPECT_EQ(fx->Last().main.uniforms.fxInertiaPre, c.pre);
     EXPECT_EQ(fx->MainUniform("fxInertiaPre")[0], c.pre);
   }
 }
@@ -481,7 +481,7 @@ TEST_F(AnalysisStateTest, BeatClockCountsBarsWhenThePhaseWraps) {
   for (const Beat& b : {Beat{0.4f, 0.4f}, Beat{0.97f, 0.97f}, Beat{0.02f, 1.02f}, Beat{0.5f, 1.5f}, Beat{0.1f, 1.1f}}) {
     fx->SetBeatInfo(128.0f, b.phase);
     Frame();
-    EXPECT_NEAR(fx->Last().main.beatClock, b.beatClock, 1e-6f);
+    EXPECT_NEAR(fx->Last().main.uniforms.beatClock, b.beatClock, 1e-6f);
   }
 }
 

@@ -289,7 +289,7 @@ TEST_F(LifecycleTest, AnEffectWithoutTheMotionGroupOrGenericInertiaRunsWithoutTh
     EXPECT_FALSE(rec.history.run);
     EXPECT_FALSE(rec.shape.largeRender);
     EXPECT_FALSE(rec.physics.lowPass);
-    EXPECT_EQ(rec.main.inertiaPre, -1.0f);
+    EXPECT_EQ(rec.main.uniforms.fxInertiaPre, -1.0f);
     EXPECT_FALSE(st.motionField.copy[0].Exists());
     EXPECT_FALSE(st.inertia.Exists());
     EXPECT_EQ(fx->unitsBeforeMain[3], 0);

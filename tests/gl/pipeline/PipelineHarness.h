@@ -7,6 +7,7 @@
 #include <glad/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include "effects/DUDI_Lumenshade.h"
 #include "framework/FXBase.h"
+#include "tests/support/BlockValues.h"
 #include "tests/support/FrameworkTestEnv.h"
 #include "tests/support/GLTestContext.h"
 
@@ -53,10 +55,16 @@ class Probe : public Base {
     param->SetValue(value);
   }
 
-  // A float or vector uniform of the main program (up to four components), NaN in
-  // x when the program does not use it.
+  // A float or vector value of the main program (up to four components): a frame
+  // value as the last main pass uploaded it into the program owner's block buffer,
+  // any other uniform as set by name; NaN in x when the program does not use it.
   std::array<float, 4> MainUniform(const char* name) const {
     std::array<float, 4> v = {std::nanf(""), 0.0f, 0.0f, 0.0f};
+    if (vextest::BlockMemberOffset(MainProgram(), name) >= 0) {
+      const std::vector<float> member = vextest::ReadBlockMember(MainProgram(), this->shader.BlockBuffer(), name, 4);
+      std::copy(member.begin(), member.end(), v.begin());
+      return v;
+    }
     const GLint loc = glGetUniformLocation(MainProgram(), name);
     if (loc >= 0) glGetUniformfv(MainProgram(), loc, v.data());
     return v;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/Composition.h"
+#include "tests/support/BlockValues.h"
 #include "tests/support/GLTestContext.h"
 
 namespace {
@@ -17,18 +18,11 @@ constexpr int kW = 64;
 constexpr int kH = 36;
 const float kMaxUV[2] = {0.5f, 0.75f};
 
-// The kit's side of a main program: its vertex stage and preamble, and the
-// parameter uniforms the wrapper reads.
-const char* const kVertex = R"(#version 410 core
-layout(location = 0) in vec4 vPosition;
-layout(location = 1) in vec2 vUV;
-uniform vec2 maxUV;
-out vec2 i_uv;
-void main() { gl_Position = vPosition; i_uv = vUV * maxUV; }
-)";
+// The kit's side of a main program: its preamble (resolution comes with the frame
+// values' block of the framework header), and the parameter uniforms the wrapper
+// reads. The vertex stage is the main program's own.
 const char* const kPreamble = R"(#version 410 core
 out vec4 fragColor;
-uniform vec2 resolution;
 uniform float time;
 uniform float deltaTime;
 uniform int frame;
@@ -43,8 +37,7 @@ uniform float Motion;
 )";
 // Just the library symbols the wrapper uses. make3DPM reports its amounts so the
 // test can see it was called and with what.
-const char* const kCommon = R"(uniform vec2 maxUV;
-vec2 inertiaD(vec2 p) { return texture(physField, clamp(p, 0.0, 1.0)).ba; }
+const char* const kCommon = R"(vec2 inertiaD(vec2 p) { return texture(physField, clamp(p, 0.0, 1.0)).ba; }
 vec4 srcPM(vec2 p) { return texture(inputTexture, clamp(p, 0.0, 1.0) * maxUV); }
 vec4 make3DPM(vec4 c, vec2 uv, float relief, float edge, float shadow) { return vec4(relief, edge, shadow, 1.0); }
 )";
@@ -107,7 +100,7 @@ class MainWrapperGL : public vextest::GLTest {
                           GLuint inertia, GLuint reveal, GLuint input, int w = kW, int h = kH) {
     const std::string fragment = kPreamble + vex::ComposeMainCode(kEffect, settings, kCommon);
     std::string log;
-    const GLuint program = vextest::LinkProgram(kVertex, fragment, &log);
+    const GLuint program = vextest::LinkProgram(vex::MainVertexSource(), fragment, &log);
     EXPECT_NE(program, 0u) << log;
     if (!program) return {};
 
@@ -117,10 +110,13 @@ class MainWrapperGL : public vextest::GLTest {
     glViewport(0, 0, w, h);
     glUseProgram(program);
     auto loc = [&](const char* name) { return glGetUniformLocation(program, name); };
-    glUniform2f(loc("maxUV"), kMaxUV[0], kMaxUV[1]);
-    glUniform2f(loc("resolution"), static_cast<float>(w), static_cast<float>(h));
+    vextest::BlockValues block;
+    block.Attach(program);
+    EXPECT_TRUE(block.Set("maxUV", {kMaxUV[0], kMaxUV[1]}));
+    EXPECT_TRUE(block.Set("resolution", {static_cast<float>(w), static_cast<float>(h)}));
+    EXPECT_TRUE(block.Set("fxInertiaPre", {u.pre}));
+    block.Bind();
     glUniform1f(loc("Inertia"), u.inertia);
-    glUniform1f(loc("fxInertiaPre"), u.pre);
     glUniform1f(loc("Studio_3D"), u.studio);
     glUniform1f(loc("Motion_Mode"), u.motionMode);
     glUniform1f(loc("Motion"), u.motion);
@@ -144,6 +140,9 @@ class MainWrapperGL : public vextest::GLTest {
     glActiveTexture(GL_TEXTURE0);
     glUseProgram(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, 0);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    block.Release();
     std::vector<float> out = target.ReadFloat();
     target.Release();
     glDeleteProgram(program);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/Composition.h"
+#include "framework/shaders/pieces/mainUniforms.glsl.h"
 #include "framework/shaders/pieces/mainWrapper.glsl.h"
 #include "framework/shaders/pieces/safeMath.glsl.h"
 
@@ -68,10 +69,14 @@ TEST(FrameworkHeader, LinesFollowTheSettings) {
   const std::string declarations =
       "vec2 fxUV;\nvec2 fxUV0;\nuniform sampler2D maskField;\nuniform sampler2D motionField;\n"
       "uniform sampler2D physField;\nuniform sampler2D revealField;\nuniform sampler2D inertiaField;\n"
-      "uniform sampler2D inertiaReach;\nuniform float fxInertiaPre;\nuniform float fxInertiaReach;\n";
+      "uniform sampler2D inertiaReach;\n" +
+      std::string(vex::glsl::mainUniforms);
   for (const Case& c : cases) {
     EXPECT_EQ(vex::FrameworkHeader(c.settings), c.defines + declarations) << c.defines;
   }
+  // The frame values are one block, the same text as the main program's vertex stage
+  // declares (two stages' blocks of one name must match member for member).
+  EXPECT_NE(vex::MainVertexSource().find(vex::glsl::mainUniforms), std::string::npos);
 }
 
 TEST(WantsGenericInertia, LooksForBodyVelOrInertia) {

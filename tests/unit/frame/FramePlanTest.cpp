@@ -63,7 +63,7 @@ TEST(FramePlanTest, ADefaultFrameRunsTheAnalysisAndDrawsStraightToTheHost) {
   EXPECT_FALSE(plan.main.offscreen);
   EXPECT_EQ(plan.main.target, (FrameSize{64, 36}));
   EXPECT_FALSE(plan.debris.run);
-  EXPECT_EQ(plan.main.inertiaPre, 0.0f);
+  EXPECT_EQ(plan.main.uniforms.fxInertiaPre, 0.0f);
   EXPECT_EQ(plan.fields.texel[0], 1.0f / 480.0f);
   EXPECT_EQ(plan.fields.texel[1], 1.0f / 270.0f);
   EXPECT_EQ(plan.fields.mask.gridTexel[0], 1.0f / 64.0f);
@@ -149,6 +149,9 @@ TEST(FramePlanTest, RoutesFallBackWhenTheirTargetsCannotBeHad) {
     EXPECT_EQ(plan.route, c.route);
     EXPECT_EQ(plan.main.target, c.target);
     EXPECT_EQ(plan.main.offscreen, c.route != OutputRoute::kDirect);
+    // The main program's resolution is the size it draws at.
+    EXPECT_EQ(plan.main.uniforms.resolution[0], static_cast<float>(c.target.width));
+    EXPECT_EQ(plan.main.uniforms.resolution[1], static_cast<float>(c.target.height));
     EXPECT_EQ(plan.debris.run, c.route == OutputRoute::kDebris);
     if (plan.debris.run) {
       EXPECT_EQ(plan.debris.material, c.material);
@@ -226,7 +229,7 @@ TEST(FramePlanTest, ANewFieldSetRestartsTheStepTimeAndTheBeatClockCountsBars) {
   request.clock.SetBeat(120.0f, 0.9f);
   const FramePlan steady = vex::PlanFrame(request, AllReady());
   EXPECT_NEAR(steady.physics.uniforms.stepTime, 0.05f, 1e-6f);
-  EXPECT_NEAR(steady.main.beatClock, 0.9f, 1e-6f);
+  EXPECT_NEAR(steady.main.uniforms.beatClock, 0.9f, 1e-6f);
 
   FrameResources created = AllReady();
   created.fieldSet = ResourceState::kMade;
@@ -241,7 +244,7 @@ TEST(FramePlanTest, ANewFieldSetRestartsTheStepTimeAndTheBeatClockCountsBars) {
   EXPECT_NEAR(next.stabilise.uniforms.amin, 1.0f - vex::PerSixtieth(0.9f * 0.8f, steady.physics.uniforms.stepTime),
               1e-6f);
   EXPECT_NEAR(next.physics.uniforms.stepTime, 0.01f, 1e-6f);
-  EXPECT_NEAR(next.main.beatClock, 1.1f, 1e-6f);
+  EXPECT_NEAR(next.main.uniforms.beatClock, 1.1f, 1e-6f);
 }
 
 TEST(FramePlanTest, LargeRendersLowPassTheInertiaOnce) {
@@ -274,7 +277,8 @@ TEST(FramePlanTest, LargeRendersLowPassTheInertiaOnce) {
     if (c.lowPass) {
       EXPECT_FLOAT_EQ(plan.physics.inertiaLowPass.aspectYX, static_cast<float>(c.h) / static_cast<float>(c.w));
     }
-    EXPECT_EQ(plan.main.setInertiaPre, c.generic);
+    // Only a program with the generic inertia reads fxInertiaPre; -1 marks it unused.
+    EXPECT_EQ(plan.main.uniforms.fxInertiaPre, c.generic ? (c.w * c.h > 4000000 ? 1.0f : 0.0f) : -1.0f);
     EXPECT_EQ(plan.main.bindInertia, c.generic && c.w * c.h > 4000000);
   }
 }
@@ -313,6 +317,7 @@ TEST(FramePlanTest, TheInertiaReachRunsBetweenThumbnailsAndLargeRenders) {
     EXPECT_EQ(plan.shape.inertiaReachWanted, c.reach);
     EXPECT_EQ(plan.reach.run, c.reach);
     EXPECT_EQ(plan.main.bindInertiaReach, c.reach);
+    EXPECT_EQ(plan.main.uniforms.fxInertiaReach, c.reach ? 1.0f : 0.0f);
   }
 }
 
@@ -347,6 +352,36 @@ TEST(FramePlanTest, TheFlowReachRunsOnGridFieldsOfRendersThatAreNotThumbnails) {
     EXPECT_EQ(plan.physics.flowReach, c.run);
     EXPECT_EQ(plan.physics.uniforms.flowReach, c.run ? 1.0f : 0.0f);
   }
+}
+
+// Drawn straight to the host, the main program's resolution is the instance's size,
+// as the kit gives it to every program, even when the host's viewport of the frame
+// is another; offscreen it is the render's. The other frame values come from the
+// fields' plan.
+TEST(FramePlanTest, TheMainFrameValuesComeFromTheInstanceAndTheFields) {
+  FrameRequest request = DefaultRequest();
+  request.hostSize = {64, 36};
+  request.frameViewport[0] = 8;
+  request.frameViewport[2] = 48;
+  request.frameViewport[3] = 30;
+  request.input = {48, 30, 64, 32};
+  const FramePlan direct = vex::PlanFrame(request, AllReady());
+  ASSERT_FALSE(direct.main.offscreen);
+  EXPECT_EQ(direct.main.target, (FrameSize{48, 30}));
+  EXPECT_EQ(direct.main.uniforms.resolution[0], 64.0f);
+  EXPECT_EQ(direct.main.uniforms.resolution[1], 36.0f);
+  const vex::MainUniforms& u = direct.main.uniforms;
+  EXPECT_EQ(u.maxUV[0], 48.0f / 64.0f);
+  EXPECT_EQ(u.maxUV[1], 30.0f / 32.0f);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(u.inputRect[k], direct.fields.mask.inputRect[k]) << k;
+  EXPECT_EQ(u.fieldTexel[0], direct.fields.texel[0]);
+  EXPECT_EQ(u.fieldTexel[1], direct.fields.texel[1]);
+
+  request.values.renderScale = 3.0f;  // 50%: drawn offscreen
+  const FramePlan scaled = vex::PlanFrame(request, AllReady());
+  ASSERT_TRUE(scaled.main.offscreen);
+  EXPECT_EQ(scaled.main.uniforms.resolution[0], static_cast<float>(scaled.shape.render.width));
+  EXPECT_EQ(scaled.main.uniforms.resolution[1], static_cast<float>(scaled.shape.render.height));
 }
 
 // The lean program draws where both the studio light and the reveal are off (the

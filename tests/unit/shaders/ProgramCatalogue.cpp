@@ -1,5 +1,6 @@
 #include "tests/unit/shaders/ProgramCatalogue.h"
 
+#include <set>
 #include <string>
 #include <utility>
 
@@ -90,9 +91,18 @@ std::vector<ProgramTexts> AllPrograms() {
   }
 
   programs.push_back({"debrisComposite", tileQuad, {"debrisComposite", vex::glsl::debrisComposite}});
-  for (int shape = 0; shape < vex::TiledComposite::kShapes; ++shape) {
-    const std::string name = "debrisComposite_shape" + std::to_string(shape);
-    programs.push_back({name, tileQuad, {name, vex::TiledComposite::TextForShape(vex::glsl::debrisComposite, shape)}});
+  // The per-shape programs the materials draw with.
+  std::set<std::string> variants;
+  for (const vex::MaterialEntry& row : vex::kMaterials) {
+    const vex::Material& m = row.constants;
+    const bool additive = m.mAdditive >= 0.5f, quantised = m.mQuant > 0.5f;
+    const std::string name = "debrisComposite_shape" + std::to_string(m.mShape) + (additive ? "_additive" : "") +
+                             (quantised ? "_quantised" : "");
+    if (!variants.insert(name).second) continue;
+    programs.push_back(
+        {name,
+         tileQuad,
+         {name, vex::TiledComposite::TextForShape(vex::glsl::debrisComposite, m.mShape, additive, quantised)}});
   }
   programs.push_back({"debrisCompositeBare", tileQuad, {"debrisCompositeBare", vex::glsl::debrisCompositeBare}});
   return programs;

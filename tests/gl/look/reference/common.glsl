@@ -15,10 +15,8 @@
 
 // Set by the frame pipeline for every draw of the main program. The samplers'
 // texture units are listed in one table, framework/MainPassUnits.h.
-// maskField, motionField and physField: declared by the framework header.
-uniform vec2 maxUV;              // visible part of the input texture
-uniform vec2 fieldTexel;         // one mask-field texel, (1/480, 1/field height)
-uniform float beatClock;         // host bars elapsed, fractional
+// maskField, motionField and physField, and the frame values maxUV, fieldTexel
+// (one mask-field texel) and beatClock: declared by the framework header.
 
 float luma(vec3 c) { return dot(c, kLuma); }  // kLuma: library/formulas.glsl
 
