@@ -81,8 +81,9 @@ float Plugin::GetFloatParameter(uint32_t index) const {
 }
 
 std::string Plugin::StandardPreamble(bool declareResolution) {
-  std::string preamble = "#version 410 core\n"
-                         "out vec4 fragColor;\n";
+  std::string preamble =
+      "#version 410 core\n"
+      "out vec4 fragColor;\n";
   if (declareResolution) preamble += "uniform vec2 resolution;\n";
   preamble +=
       "uniform float time;\n"
