@@ -70,7 +70,7 @@ class ComposedProgram {
     std::string source = vex::FXBase::MainFragmentPreamble();
     for (const auto& p : DefaultParams()) source += "uniform float " + p.first + ";\n";
     source += vex::ComposeMainCode(effectText, settings);
-    program_ = LinkProgram(vex::MainVertexSource(), source, log);
+    program_ = LinkProgram(vex::FXBase::MainVertexSource(), source, log);
     if (program_) block_.Attach(program_);
     for (const auto& p : DefaultParams()) params_[p.first] = p.second;
     return program_ != 0;
