@@ -27,11 +27,7 @@ layout(std140) uniform DebrisPosesUniforms {
 #include "debris/pieces/pieceBasics.glsl"
 #include "debris/pieces/poseRows.glsl"
 
-float h21(vec2 p) {
-  p = fract(p * vec2(123.34, 456.21));
-  p += dot(p, p + 45.32);
-  return fract(p.x * p.y);
-}
+#include "debris/pieces/pieceHash.glsl"
 
 // The piece at this moment, as the composite's steps use it.
 struct Piece {

@@ -40,11 +40,7 @@ layout(std140) uniform DebrisUpdateUniforms {
 
 const float kGradStep = 0.004;  // central differences of the large blur, uv
 
-float h21(vec2 p) {
-  p = fract(p * vec2(123.34, 456.21));
-  p += dot(p, p + 45.32);
-  return fract(p.x * p.y);
-}
+#include "debris/pieces/pieceHash.glsl"
 
 #include "debris/pieces/finiteBits.glsl"
 
