@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "debris/DebrisUniforms.h"
+#include "debris/DebrisInterfaces.h"
 #include "debris/debrisAtlas.glsl.h"
 #include "debris/debrisUpdate.glsl.h"
 #include "gl/PassBindings.h"
@@ -15,18 +15,6 @@ namespace {
 
 constexpr int kSeedPeriod = 9973;
 constexpr float kParticleTimeWrap = 4096.0f;
-
-const ffglkit::ProgramInterface& UpdateInterface() {
-  static const ffglkit::ProgramInterface i = ffglkit::ProgramInterface::Of<DebrisUpdateUniforms>(
-      {"fxTex", "s0Tex", "s1Tex", "s2Tex", "physTex", "fieldTex", "motionTex", "s3Tex"});
-  return i;
-}
-
-const ffglkit::ProgramInterface& AtlasInterface() {
-  static const ffglkit::ProgramInterface i =
-      ffglkit::ProgramInterface::Of<DebrisAtlasUniforms>({"fxTex", "prevAtlas", "s0Tex", "s2Tex"});
-  return i;
-}
 
 }  // namespace
 
@@ -41,9 +29,7 @@ float DebrisStep::Aspect(int width, int height) {
   return static_cast<float>(width) / static_cast<float>(height);
 }
 
-bool DebrisStep::ProgramsReady() const {
-  return update_.ready() && atlas_.ready() && composite_.ProgramsReady();
-}
+bool DebrisStep::ProgramsReady() const { return update_.ready() && atlas_.ready() && composite_.ProgramsReady(); }
 
 bool DebrisStep::Failed() const {
   using State = ffglkit::LazyProgram::State;
@@ -53,9 +39,10 @@ bool DebrisStep::Failed() const {
 // Compiled on first use; a program that failed stays off until Release.
 bool DebrisStep::EnsurePrograms() {
   const char* vs = glsl::fullscreen;
-  return update_.Ensure("debrisUpdate", vs, programTexts_("debrisUpdate", glsl::debrisUpdate), UpdateInterface()) &&
+  return update_.Ensure("debrisUpdate", vs, programTexts_("debrisUpdate", glsl::debrisUpdate),
+                        interfaces::DebrisUpdate()) &&
          composite_.EnsurePrograms() &&
-         atlas_.Ensure("debrisAtlas", vs, programTexts_("debrisAtlas", glsl::debrisAtlas), AtlasInterface());
+         atlas_.Ensure("debrisAtlas", vs, programTexts_("debrisAtlas", glsl::debrisAtlas), interfaces::DebrisAtlas());
 }
 
 bool DebrisStep::StateExists() const {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "debris/DebrisInterfaces.h"
 #include "debris/debrisComposite.glsl.h"
 #include "debris/debrisCompositeBare.glsl.h"
 #include "debris/debrisPoses.glsl.h"
@@ -14,6 +15,19 @@
 
 namespace vex {
 
+namespace {
+
+// The moment and the material a piece's pose depends on: the poses pass reads them,
+// and the composite too (the old composites work the poses out per pixel from them).
+template <class Block>
+void SetPieceValues(Block& u, const CompositeInputs& in) {
+  u.aspect = in.aspect;
+  u.lastDt = in.lastDt;
+  u.material = *in.mat;
+}
+
+}  // namespace
+
 std::string TiledComposite::TextForShape(const char* compositeText, int shape, bool additive, bool quantised) {
   std::string s(compositeText);
   const size_t eol = s.find('\n');
@@ -24,12 +38,15 @@ std::string TiledComposite::TextForShape(const char* compositeText, int shape, b
 }
 
 bool TiledComposite::EnsurePrograms() {
-  return poses_.Ensure("debrisPoses", glsl::fullscreen, programTexts_("debrisPoses", glsl::debrisPoses)) &&
+  return poses_.Ensure("debrisPoses", glsl::fullscreen, programTexts_("debrisPoses", glsl::debrisPoses),
+                       interfaces::DebrisPoses()) &&
          anyShape_.Ensure("debrisComposite", glsl::debrisTileQuad,
-                          programTexts_("debrisComposite", glsl::debrisComposite)) &&
+                          programTexts_("debrisComposite", glsl::debrisComposite), interfaces::DebrisComposite()) &&
          bare_.Ensure("debrisCompositeBare", glsl::debrisTileQuad,
-                      programTexts_("debrisCompositeBare", glsl::debrisCompositeBare)) &&
-         tilePass_.Ensure("debrisTiles", glsl::fullscreen, programTexts_("debrisTiles", glsl::debrisTiles));
+                      programTexts_("debrisCompositeBare", glsl::debrisCompositeBare),
+                      interfaces::DebrisCompositeBare()) &&
+         tilePass_.Ensure("debrisTiles", glsl::fullscreen, programTexts_("debrisTiles", glsl::debrisTiles),
+                          interfaces::DebrisTiles());
 }
 
 bool TiledComposite::ProgramsReady() const {
@@ -54,45 +71,25 @@ ffglkit::Shader& TiledComposite::CompositeFor(const Material& mat) {
         TextForShape(programTexts_("debrisComposite", glsl::debrisComposite), shape, additive, quantised);
     const std::string name = "debrisComposite, shape " + std::to_string(shape) + (additive ? ", additive" : "") +
                              (quantised ? ", quantised" : "");
-    if (!text.empty()) p.Ensure(name.c_str(), glsl::debrisTileQuad, text.c_str());
+    if (!text.empty()) p.Ensure(name.c_str(), glsl::debrisTileQuad, text.c_str(), interfaces::DebrisComposite());
   }
   // A shape whose program failed keeps drawing with the one for any shape.
   return p.ready() ? p.program() : anyShape_.program();
 }
 
-namespace {
-
-// The moment and the material values a piece's pose depends on: the poses pass
-// reads them, and the composite too (its fixtures, the old composites, work the
-// poses out per pixel from the same names).
-void SetPieceValues(ffglkit::Shader& p, const CompositeInputs& in) {
-  const Material& mat = *in.mat;
-  p.Set("aspect", in.aspect);
-  p.Set("ptime", in.ptime);
-  p.Set("lastDt", in.lastDt);
-  p.Set("mLife", mat.mLife);
-  p.Set("mStretch", mat.mStretch);
-  p.Set("mExpand", mat.mExpand);
-  p.Set("mTwinkle", mat.mTwinkle);
-  p.Set("mQuant", mat.mQuant);
-  p.Set("mFlutA", mat.mFlutA);
-  p.Set("mFlutW", mat.mFlutW);
-  p.Set("mShape", static_cast<int>(mat.mShape));
-}
-
-}  // namespace
-
 // What depends on the piece and the moment only, once for the frame.
 void TiledComposite::WorkOutPoses(const CompositeInputs& in, const ffglkit::FullScreenQuad& quad) {
-  ffglkit::Shader& p = poses_.program();
-  SetPieceValues(p, in);
-  ffglkit::DrawPass(p,
+  DebrisPosesUniforms u;
+  SetPieceValues(u, in);
+  u.ptime = in.ptime;
+  ffglkit::DrawPass(poses_.program(),
                     ffglkit::PassBindings::Into(in.poses->Framebuffer(), kPoseColumns, kPoseRows,
                                                 {{"atlasTex", in.atlas},
                                                  {"s0Tex", in.state[0]},
                                                  {"s1Tex", in.state[1]},
                                                  {"s2Tex", in.state[2]},
-                                                 {"s3Tex", in.state[3]}}),
+                                                 {"s3Tex", in.state[3]}})
+                        .Uniforms(u),
                     quad);
 }
 
@@ -101,33 +98,30 @@ void TiledComposite::WorkOutPoses(const CompositeInputs& in, const ffglkit::Full
 // creation).
 bool TiledComposite::ListPieces(const CompositeInputs& in, const ffglkit::FullScreenQuad& quad) {
   if (!tiles_.Ensure(in.viewport[2], in.viewport[3])) return false;
-  ffglkit::Shader& p = tilePass_.program();
-  p.Set("aspect", in.aspect);
-  p.Set("lastDt", in.lastDt);
-  p.Set("mStretch", in.mat->mStretch);
-  p.Set("mExpand", in.mat->mExpand);
-  p.Set("mFlutA", in.mat->mFlutA);
-  p.Set("mFlutW", in.mat->mFlutW);
-  p.Set("mQuant", in.mat->mQuant);
-  p.Set("mShape", static_cast<int>(in.mat->mShape));
-  p.Set("tileUV", tiles_.TileU(), tiles_.TileV());
+  DebrisTilesUniforms u;
+  SetPieceValues(u, in);
+  u.tileUV[0] = tiles_.TileU();
+  u.tileUV[1] = tiles_.TileV();
   ffglkit::DrawPass(
-      p,
+      tilePass_.program(),
       ffglkit::PassBindings::Into(
           tiles_.Framebuffer(), tiles_.Columns(), tiles_.Rows(),
-          {{"s0Tex", in.state[0]}, {"s1Tex", in.state[1]}, {"s2Tex", in.state[2]}, {"s3Tex", in.state[3]}}),
+          {{"s0Tex", in.state[0]}, {"s1Tex", in.state[1]}, {"s2Tex", in.state[2]}, {"s3Tex", in.state[3]}})
+          .Uniforms(u),
       quad);
   return true;
 }
 
-void TiledComposite::DrawTiles(ffglkit::Shader& program, ffglkit::PassBindings bindings, bool busy, bool listAll) {
-  program.Set("tileUV", listAll ? 1.0f : tiles_.TileU(), listAll ? 1.0f : tiles_.TileV());
-  program.Set("tileColumns", listAll ? 1 : tiles_.Columns());
-  program.Set("drawBusy", busy ? 1 : 0);
-  program.Set("listAll", listAll ? 1 : 0);
+void TiledComposite::DrawTiles(ffglkit::Shader& program, ffglkit::PassBindings bindings, DebrisCompositeUniforms u,
+                               bool busy, bool listAll) {
+  u.tileUV[0] = listAll ? 1.0f : tiles_.TileU();
+  u.tileUV[1] = listAll ? 1.0f : tiles_.TileV();
+  u.tileColumns = listAll ? 1 : tiles_.Columns();
+  u.drawBusy = busy ? 1 : 0;
+  u.listAll = listAll ? 1 : 0;
   // An integer texture is only complete with nearest filtering.
   bindings.Add({"tileTex", listAll ? 0u : tiles_.Texture(), -1, ffglkit::SamplerFilter::kNearest});
-  if (!ffglkit::ApplyPass(program, bindings)) return;
+  if (!ffglkit::ApplyPass(program, bindings.Uniforms(u))) return;
   ffglkit::StateCache::Current().BindVertexArray(VertexArrayHere());
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, listAll ? 1 : tiles_.Columns() * tiles_.Rows());
 }
@@ -138,11 +132,10 @@ void TiledComposite::Draw(const CompositeInputs& in, const ffglkit::FullScreenQu
   WorkOutPoses(in, quad);
   const bool tiled = culling_ == Culling::kTiles && ListPieces(in, quad);
 
-  const Material& mat = *in.mat;
-  ffglkit::Shader& p = CompositeFor(mat);
-  SetPieceValues(p, in);
-  p.Set("mAdditive", mat.mAdditive);
-  DrawTiles(p,
+  DebrisCompositeUniforms u;
+  SetPieceValues(u, in);
+  u.ptime = in.ptime;
+  DrawTiles(CompositeFor(*in.mat),
             ffglkit::PassBindings::IntoBound(in.viewport, {{"fxTex", in.look},
                                                            {"atlasTex", in.atlas},
                                                            {"s0Tex", in.state[0]},
@@ -150,9 +143,9 @@ void TiledComposite::Draw(const CompositeInputs& in, const ffglkit::FullScreenQu
                                                            {"s2Tex", in.state[2]},
                                                            {"s3Tex", in.state[3]},
                                                            {"poseTex", in.poses->Texture()}}),
-            /*busy=*/true, /*listAll=*/!tiled);
+            u, /*busy=*/true, /*listAll=*/!tiled);
   if (tiled)
-    DrawTiles(bare_.program(), ffglkit::PassBindings::IntoBound(in.viewport, {{"fxTex", in.look}}),
+    DrawTiles(bare_.program(), ffglkit::PassBindings::IntoBound(in.viewport, {{"fxTex", in.look}}), u,
               /*busy=*/false, /*listAll=*/false);
 }
 

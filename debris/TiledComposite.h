@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "debris/DebrisUniforms.h"
 #include "debris/MaterialTable.h"
 #include "debris/TileSets.h"
 #include "gl/FullScreenQuad.h"
@@ -31,7 +32,7 @@ struct CompositeInputs {
   GLuint atlas = 0;  // the pieces' pictures
   GLuint state[4] = {0, 0, 0, 0};
   const RenderTarget* poses = nullptr;  // PosesWidth x PosesHeight RGBA32F, written here
-  float aspect = 1.0f;  // of the render
+  float aspect = 1.0f;                  // of the render
   float ptime = 0.0f;
   float lastDt = 0.0f;
   const Material* mat = nullptr;
@@ -82,7 +83,9 @@ class TiledComposite {
   ffglkit::Shader& CompositeFor(const Material& mat);
   // One instanced draw of the tile quads: the tiles with pieces (busy) or the
   // others, or with listAll a single quad over the viewport listing every piece.
-  void DrawTiles(ffglkit::Shader& program, ffglkit::PassBindings bindings, bool busy, bool listAll);
+  // `u` holds the moment and the material; the draw's tile values are set here.
+  void DrawTiles(ffglkit::Shader& program, ffglkit::PassBindings bindings, DebrisCompositeUniforms u, bool busy,
+                 bool listAll);
 
   ffglkit::ProgramTexts programTexts_;
   Culling culling_ = Culling::kTiles;

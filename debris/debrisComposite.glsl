@@ -18,7 +18,7 @@
 // Compiled once per shape with PIECE_SHAPE defined: mShape is then a constant, so
 // pieceShape's choice folds away and the program holds only that shape's function
 // (with PIECE_ADDITIVE and PIECE_QUANT, see materialAdditive).
-// Without it the shape comes from the uniform (the program for any shape).
+// Without it the shape comes from the block (the program for any shape).
 
 in vec2 uv;
 flat in uvec3 tileSet;  // the pieces that can touch this pixel's tile, never none
@@ -28,14 +28,21 @@ uniform sampler2D fxTex;     // the look at the render size, premultiplied
 uniform sampler2D atlasTex;  // 12 x 8 tiles, one per piece
 uniform sampler2D poseTex;   // per piece (x) the rows of debris/pieces/poseRows.glsl (y)
 
-uniform float aspect;
-uniform float mStretch;
-uniform float mAdditive;
-uniform float mQuant;
+// DebrisCompositeUniforms (debris/DebrisUniforms.h), as the vertex stage
+// (debris/debrisTileQuad.glsl) declares it.
+layout(std140) uniform DebrisCompositeUniforms {
+  vec2 tileUV;      // one tile's size in uv
+  int tileColumns;
+  int drawBusy;     // 1: tiles with pieces, 0: tiles without
+  int listAll;      // 1: one quad over the viewport, listing every piece
+  float aspect;
+  float ptime;      // the pieces' clock, seconds
+  float lastDt;     // the last step's time, seconds
+#include "debris/pieces/materialRow.glsl"
+};
 #ifdef PIECE_SHAPE
-const int mShape = PIECE_SHAPE;
-#else
-uniform int mShape;
+// The block's mShape is this program's shape; the constant lets the choice fold away.
+#define mShape PIECE_SHAPE
 #endif
 
 // Whether the material's glow weighs half or more (a gas cloud glows by mAdditive,

@@ -14,17 +14,13 @@ uniform sampler2D s1Tex;     // life, grav, ang, spin
 uniform sampler2D s2Tex;     // size, sd, spawned, lifeS
 uniform sampler2D s3Tex;     // z, vz, tilt, tspd
 
-uniform float aspect;
-uniform float ptime;
-uniform float lastDt;
-uniform float mLife;
-uniform float mStretch;
-uniform float mExpand;
-uniform float mTwinkle;
-uniform float mQuant;
-uniform float mFlutA;
-uniform float mFlutW;
-uniform int mShape;
+// DebrisPosesUniforms (debris/DebrisUniforms.h): the moment, then the material row.
+layout(std140) uniform DebrisPosesUniforms {
+  float aspect;
+  float ptime;   // the pieces' clock, seconds
+  float lastDt;  // the last step's time, seconds
+#include "debris/pieces/materialRow.glsl"
+};
 
 #include "debris/pieces/pieceReach.glsl"
 #include "debris/pieces/floorShadow.glsl"

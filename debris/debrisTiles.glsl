@@ -13,16 +13,15 @@ uniform sampler2D s0Tex;  // pos.xy, vel.xy
 uniform sampler2D s1Tex;  // life, grav, ang, spin
 uniform sampler2D s2Tex;  // size, sd, spawned, lifeS
 uniform sampler2D s3Tex;  // z, vz, tilt, tspd
-uniform vec2 tileUV;      // one tile's size in the composite's uv
 
-uniform float aspect;
-uniform float lastDt;
-uniform float mStretch;
-uniform float mExpand;
-uniform float mFlutA;
-uniform float mFlutW;
-uniform float mQuant;
-uniform int mShape;
+// DebrisTilesUniforms (debris/DebrisUniforms.h): the tiles, the moment, then the
+// material row.
+layout(std140) uniform DebrisTilesUniforms {
+  vec2 tileUV;  // one tile's size in the composite's uv
+  float aspect;
+  float lastDt;
+#include "debris/pieces/materialRow.glsl"
+};
 
 #include "debris/pieces/pieceReach.glsl"
 #include "debris/pieces/floorShadow.glsl"

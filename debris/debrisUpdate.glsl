@@ -35,29 +35,7 @@ layout(std140) uniform DebrisUpdateUniforms {
   float aspect;
   float useMotion;
   float mFloor;     // the Ground parameter
-  float mG;
-  float mTau;
-  float mInherit;
-  float mPop;
-  float mSpin;
-  float mFlutA;
-  float mFlutW;
-  float mStretch;
-  float mExpand;
-  float mTwinkle;
-  float mAdditive;
-  float mLife;
-  float mSizeMin;
-  float mSizeMax;
-  float mSpawn;
-  float mDrip;
-  float mQuant;
-  float mTurb;
-  int mShape;
-  float mSizeBy;
-  float mRest;
-  float mFric;
-  float mCollide;
+#include "debris/pieces/materialRow.glsl"
 };
 
 const float kGradStep = 0.004;  // central differences of the large blur, uv

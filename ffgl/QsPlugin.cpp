@@ -81,8 +81,9 @@ float Plugin::GetFloatParameter(uint32_t index) const {
 }
 
 std::string Plugin::StandardPreamble(bool declareResolution) {
-  std::string preamble = "#version 410 core\n"
-                         "out vec4 fragColor;\n";
+  std::string preamble =
+      "#version 410 core\n"
+      "out vec4 fragColor;\n";
   if (declareResolution) preamble += "uniform vec2 resolution;\n";
   preamble +=
       "uniform float time;\n"
@@ -246,11 +247,10 @@ std::string Effect::EffectPreamble(bool declareResolution) {
 
 std::string Effect::GetFragmentPreamble() const { return EffectPreamble(true); }
 
-std::string Effect::GetVertexSource() const {
-  return "#version 410 core\n"
+std::string Effect::EffectVertexSource(const std::string& maxUVDeclaration) {
+  return "#version 410 core\n" + maxUVDeclaration +
          "layout(location = 0) in vec4 vPosition;\n"
          "layout(location = 1) in vec2 vUV;\n"
-         "uniform vec2 maxUV;\n"
          "out vec2 i_uv;\n"
          "void main()\n"
          "{\n"
@@ -258,6 +258,8 @@ std::string Effect::GetVertexSource() const {
          "    i_uv = vUV * maxUV;\n"
          "}\n";
 }
+
+std::string Effect::GetVertexSource() const { return EffectVertexSource("uniform vec2 maxUV;\n"); }
 
 ffgl::FFResult Effect::Render(ffgl::ProcessOpenGLStruct* gl) {
   if (gl->numInputTextures < 1 || !gl->inputTextures || !gl->inputTextures[0]) return ffgl::FF_FAIL;

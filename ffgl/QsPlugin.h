@@ -137,6 +137,9 @@ class Effect : public Plugin {
   ffgl::FFResult Render(ffgl::ProcessOpenGLStruct* gl) override;
   // StandardPreamble, the varying and the input sampler.
   static std::string EffectPreamble(bool declareResolution);
+  // The full-screen quad, its uv scaled to the input's visible part by maxUV, which
+  // `maxUVDeclaration` declares (a plain uniform, or a uniform block holding it).
+  static std::string EffectVertexSource(const std::string& maxUVDeclaration);
   std::string GetFragmentPreamble() const override;
   std::string GetVertexSource() const override;
 };

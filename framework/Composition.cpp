@@ -68,21 +68,6 @@ std::string FrameworkHeader(const CompositionSettings& settings) {
   return header;
 }
 
-std::string MainVertexSource() {
-  std::string source = "#version 410 core\n";
-  AppendPiece(source, glsl::mainUniforms);
-  AppendPiece(source,
-              "layout(location = 0) in vec4 vPosition;\n"
-              "layout(location = 1) in vec2 vUV;\n"
-              "out vec2 i_uv;\n"
-              "void main()\n"
-              "{\n"
-              "    gl_Position = vPosition;\n"
-              "    i_uv = vUV * maxUV;\n"
-              "}\n");
-  return source;
-}
-
 std::string RenameEffectMain(const std::string& effectText) {
   static const std::string kMain = "void main()";
   std::string out = effectText;

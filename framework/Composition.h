@@ -26,10 +26,6 @@ std::string FrameworkHeader(const CompositionSettings& settings);
 // "uniform sampler2D NAME;" for every main sampler of kMainSamplerUnits the kit does
 // not declare itself, in the table's order; part of the framework header.
 std::string MainSamplerDeclarations();
-// The main program's vertex stage: the full-screen quad, its uv scaled to the input's
-// visible part by the frame values' maxUV (the same block the fragment stage
-// declares in the framework header).
-std::string MainVertexSource();
 std::string RenameEffectMain(const std::string& effectText);  // first "void main()" -> "void fxMainVex()"
 std::string ReplaceInputUV(const std::string& text);          // every i_uv token -> "fxUV"
 std::string SafeMathRewrite(const std::string& text);         // the seven rules, in order

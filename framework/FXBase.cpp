@@ -10,6 +10,7 @@
 #include "framework/FramePasses.h"
 #include "framework/MainPassUnits.h"
 #include "framework/ParamGroups.h"
+#include "framework/shaders/pieces/mainUniforms.glsl.h"
 
 namespace vex {
 
@@ -82,7 +83,7 @@ void FXBase::SetupEffect(const std::string& effectText, const EffectSetup& setup
   }
 }
 
-std::string FXBase::GetVertexSource() const { return MainVertexSource(); }
+std::string FXBase::MainVertexSource() { return EffectVertexSource(glsl::mainUniforms); }
 
 ffglkit::ProgramInterface FXBase::MainProgramInterface() const {
   ffglkit::ProgramInterface expected = ffglkit::ProgramInterface::Of<MainUniforms>({});

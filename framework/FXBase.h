@@ -41,8 +41,11 @@ class FXBase : public ffglqs::Effect, public MainDrawHooks {
   // The main program's stages start with the frame values' block (MainUniforms),
   // which carries resolution: the kit's plain resolution is left out of the preamble.
   std::string GetFragmentPreamble() const override { return MainFragmentPreamble(); }
-  std::string GetVertexSource() const override;
+  std::string GetVertexSource() const override { return MainVertexSource(); }
   static std::string MainFragmentPreamble() { return EffectPreamble(/*declareResolution=*/false); }
+  // The vertex stage reads maxUV from the block, declared word for word as the
+  // framework header declares it (two stages' blocks of one name must match).
+  static std::string MainVertexSource();
 
   // Host timing goes to the frame clock.
   void SetTime(double seconds) override;

@@ -36,7 +36,6 @@ inline const std::vector<std::pair<std::string, float>>& DefaultParams() {
   return params;
 }
 
-
 // Texture units the framework binds for the main draw.
 enum Unit : int { kInputUnit = 0, kMaskUnit = 1, kMotionUnit = 3, kPhysUnit = 5, kCasesUnit = 7 };
 
@@ -71,7 +70,7 @@ class ComposedProgram {
     std::string source = vex::FXBase::MainFragmentPreamble();
     for (const auto& p : DefaultParams()) source += "uniform float " + p.first + ";\n";
     source += vex::ComposeMainCode(effectText, settings);
-    program_ = LinkProgram(vex::MainVertexSource(), source, log);
+    program_ = LinkProgram(vex::FXBase::MainVertexSource(), source, log);
     if (program_) block_.Attach(program_);
     for (const auto& p : DefaultParams()) params_[p.first] = p.second;
     return program_ != 0;
@@ -118,8 +117,8 @@ class ComposedProgram {
     Uniform2("maxUV", 1.0f, 1.0f);
     const auto maxUV = floats_.count("maxUV") ? floats_["maxUV"] : Vec4{1.0f, 1.0f, 0.0f, 0.0f};
     const float halfU = 0.5f / inputSize_.first, halfV = 0.5f / inputSize_.second;
-    EXPECT_TRUE(block_.Set("inputRect", {halfU, halfV, std::max(halfU, maxUV[0] - halfU),
-                                         std::max(halfV, maxUV[1] - halfV)}));
+    EXPECT_TRUE(
+        block_.Set("inputRect", {halfU, halfV, std::max(halfU, maxUV[0] - halfU), std::max(halfV, maxUV[1] - halfV)}));
     Uniform1("time", 0.0f);
     for (const auto& p : params_) Uniform1(p.first.c_str(), p.second);
     for (const auto& f : floats_) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gl/fullscreen.glsl.h"
+#include "tests/support/BlockValues.h"
 #include "tests/support/GLTestContext.h"
 
 namespace vextest {
@@ -247,15 +248,7 @@ class PassTest : public GLTest {
   }
 
   // The byte offset of a member of the program's block, or -1 for a uniform outside it.
-  static int BlockOffset(GLuint program, const char* name) {
-    GLuint index = GL_INVALID_INDEX;
-    glGetUniformIndices(program, 1, &name, &index);
-    if (index == GL_INVALID_INDEX) return -1;
-    GLint block = -1, offset = -1;
-    glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_BLOCK_INDEX, &block);
-    glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_OFFSET, &offset);
-    return block >= 0 ? offset : -1;
-  }
+  static int BlockOffset(GLuint program, const char* name) { return BlockMemberOffset(program, name); }
 
  private:
   std::vector<std::pair<const char*, GLuint>> linked_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/Composition.h"
+#include "framework/FXBase.h"
 #include "tests/support/BlockValues.h"
 #include "tests/support/GLTestContext.h"
 
@@ -100,7 +101,7 @@ class MainWrapperGL : public vextest::GLTest {
                           GLuint inertia, GLuint reveal, GLuint input, int w = kW, int h = kH) {
     const std::string fragment = kPreamble + vex::ComposeMainCode(kEffect, settings, kCommon);
     std::string log;
-    const GLuint program = vextest::LinkProgram(vex::MainVertexSource(), fragment, &log);
+    const GLuint program = vextest::LinkProgram(vex::FXBase::MainVertexSource(), fragment, &log);
     EXPECT_NE(program, 0u) << log;
     if (!program) return {};
 

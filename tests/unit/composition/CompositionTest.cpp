@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/Composition.h"
+#include "framework/FXBase.h"
 #include "framework/shaders/pieces/mainUniforms.glsl.h"
 #include "framework/shaders/pieces/mainWrapper.glsl.h"
 #include "framework/shaders/pieces/safeMath.glsl.h"
@@ -76,7 +77,7 @@ TEST(FrameworkHeader, LinesFollowTheSettings) {
   }
   // The frame values are one block, the same text as the main program's vertex stage
   // declares (two stages' blocks of one name must match member for member).
-  EXPECT_NE(vex::MainVertexSource().find(vex::glsl::mainUniforms), std::string::npos);
+  EXPECT_NE(vex::FXBase::MainVertexSource().find(vex::glsl::mainUniforms), std::string::npos);
 }
 
 TEST(WantsGenericInertia, LooksForBodyVelOrInertia) {
