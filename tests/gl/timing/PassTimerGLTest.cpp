@@ -16,6 +16,13 @@ namespace {
 // Three spans; "light" and "heavy" draw, "idle" never runs.
 enum Span { kLight = 0, kIdle, kHeavy };
 
+// Rounds of arithmetic a pixel in a heavy span (a light one draws 2). On the
+// software rasteriser a span also holds the wait for its threads, which on a
+// machine shared with other builds can reach ten milliseconds for a draw of no
+// work at all; the heavy work must stay well above that for the spans to show
+// which pass did the work.
+constexpr int kHeavyRounds = 600;
+
 // What one context draws with: its own target, program and (empty) vertex array,
 // since vertex arrays and framebuffers are never shared between contexts.
 struct Drawing {
@@ -83,7 +90,7 @@ class PassTimerGL : public vextest::GLTest {
 
   // One instance's frame: a light span and a heavy one, the idle one skipped as a
   // pass that does not run this frame.
-  void Frame(int heavyRounds = 200) {
+  void Frame(int heavyRounds) {
     timer_->BeginFrame();
     timer_->BeginSpan(kLight);
     Draw(2);
@@ -128,14 +135,14 @@ TEST_F(PassTimerGL, PrintsEveryThirtiethFrameOneFigurePerSpanAndTheFrame) {
 // measured beside them: with nothing outside the spans, they add up to it.
 TEST_F(PassTimerGL, SpansAddUpToTheFrameAndFollowTheWork) {
   Timer(true);
-  for (int i = 0; i < 30; ++i) Frame();
+  for (int i = 0; i < 30; ++i) Frame(kHeavyRounds);
   ASSERT_EQ(lines_.size(), 1u);
   const auto figures = vextest::TimerFigures(lines_[0]);
   ASSERT_EQ(figures.size(), 4u) << lines_[0];
   const double light = figures[0].second, heavy = figures[2].second, frame = figures[3].second;
   ASSERT_GT(frame, 0.0) << lines_[0];
   EXPECT_NEAR(light + heavy, frame, 0.05 * frame) << lines_[0];
-  EXPECT_GT(heavy, light) << "a hundred times the work shows: " << lines_[0];
+  EXPECT_GT(heavy, light) << "three hundred times the work shows: " << lines_[0];
 }
 
 TEST_F(PassTimerGL, TwoInstancesInOneContextAdvanceOneCounter) {
@@ -162,7 +169,7 @@ TEST_F(PassTimerGL, ASecondContextHasItsOwnQueriesAndFigures) {
   for (int hostFrame = 0; hostFrame < 30; ++hostFrame) {
     ASSERT_TRUE(vextest::EnsureGL());
     drawing_ = &own_;
-    Frame(200);  // much work here
+    Frame(kHeavyRounds);  // much work here
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "first context, frame " << hostFrame;
     ASSERT_TRUE(second.MakeCurrent());
     drawing_ = &secondDrawing;
