@@ -1,7 +1,7 @@
 #include "framework/AnalysisPasses.h"
 
-#include "gl/PassBindings.h"
 #include "framework/FrameSizes.h"
+#include "gl/PassBindings.h"
 
 namespace vex {
 
@@ -54,15 +54,22 @@ void RunPhysics(const PhysicsPlan& p, const PhysicsIO& io, const ffglkit::FullSc
   const GLuint spring = io.spring.Current().Texture();
 
   DrawPass(io.flowProgram, Into(io.flowInputs, {{"fieldTex", io.field}, {"physVTex", spring}}).Uniforms(p.flow), quad);
+  const bool reach = p.flowReach && io.reachProgram != nullptr && io.flowReach != nullptr;
+  if (reach)
+    DrawPass(*io.reachProgram, Into(*io.flowReach, {{"flowTex", io.flowInputs.Texture()}}).Uniforms(p.flow), quad);
 
+  PhysicsUniforms uniforms = p.uniforms;
+  if (!reach) uniforms.flowReach = 0.0f;
   const MultiTargetFramebuffer& out = io.out[io.velocity.current];
-  DrawPass(
-      io.program,
-      PassBindings::Into(
-          out.Framebuffer(), static_cast<GLsizei>(out.Width()), static_cast<GLsizei>(out.Height()),
-          {{"fieldTex", io.field}, {"physTex", velocity}, {"physVTex", spring}, {"flowTex", io.flowInputs.Texture()}})
-          .Uniforms(p.uniforms),
-      quad);
+  DrawPass(io.program,
+           PassBindings::Into(out.Framebuffer(), static_cast<GLsizei>(out.Width()), static_cast<GLsizei>(out.Height()),
+                              {{"fieldTex", io.field},
+                               {"physTex", velocity},
+                               {"physVTex", spring},
+                               {"flowTex", io.flowInputs.Texture()},
+                               {"flowReachTex", reach ? io.flowReach->Texture() : 0}})
+               .Uniforms(uniforms),
+           quad);
   io.velocity.Flip();
   io.spring.Flip();
 }

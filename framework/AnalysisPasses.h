@@ -54,15 +54,18 @@ struct MotionFieldIO {
 };
 void RunMotionField(const MotionPlan& plan, const MotionFieldIO& io, const ffglkit::FullScreenQuad& quad);
 
-// The flow inputs of this frame, then body velocity and spring in one draw into
-// the other copies of both pairs (through the framebuffer for the current index),
-// which then flip together. As the blur, `program` is the off-grid variant where
-// the window's taps fall between the flow inputs' texels.
+// The flow inputs of this frame, their reach when the plan runs it, then body
+// velocity and spring in one draw into the other copies of both pairs (through the
+// framebuffer for the current index), which then flip together. As the blur,
+// `program` is the off-grid variant where the window's taps fall between the flow
+// inputs' texels.
 struct PhysicsIO {
   ffglkit::Shader& flowProgram;
   ffglkit::Shader& program;
   GLuint field;
   RenderTarget& flowInputs;
+  ffglkit::Shader* reachProgram;  // both set when the plan runs the flow reach
+  RenderTarget* flowReach;
   TargetPair& velocity;
   TargetPair& spring;
   const MultiTargetFramebuffer (&out)[2];

@@ -90,6 +90,7 @@ bool FXBase::PrepareFieldSet(const FrameShape& shape, FrameResources& resources)
   resources.fieldSet = created ? ResourceState::kMade : ResourceState::kKept;
   if (state_.inertia.Exists()) resources.inertia = resources.fieldSet;
   resources.inertiaReach = state_.PrepareInertiaReach(shape);
+  resources.flowReach = state_.PrepareFlowReach(shape);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "framework/shaders/copy.glsl.h"
 #include "framework/shaders/fieldStabilize.glsl.h"
 #include "framework/shaders/flowInputs.glsl.h"
+#include "framework/shaders/flowReach.glsl.h"
 #include "framework/shaders/inertiaLowPass.glsl.h"
 #include "framework/shaders/inertiaReach.glsl.h"
 #include "framework/shaders/inputStabilize.glsl.h"
@@ -194,6 +195,26 @@ ResourceState FXPipelineState::PrepareInertiaReach(const FrameShape& shape) {
   return ResourceState::kMade;
 }
 
+ResourceState FXPipelineState::PrepareFlowReach(const FrameShape& shape) {
+  if (!shape.flowReachWanted) return ResourceState::kAbsent;
+  if (!flowReachProgram.Ensure("flowReach", glsl::fullscreen, Text("flowReach", glsl::flowReach),
+                               interfaces::FlowReach())) {
+    return ResourceState::kFailed;
+  }
+  const FrameSize field = shape.field;
+  if (field == storedFlowReachField && flowReach.Exists()) return ResourceState::kKept;
+  flowReach.Release();
+  storedFlowReachField = {};
+  // Single precision: the physics compares the cells with a bound that a rounding
+  // down to 16 bits could cross.
+  if (!flowReach.Create(static_cast<uint32_t>((field.width + kFlowReachCell - 1) / kFlowReachCell),
+                        static_cast<uint32_t>((field.height + kFlowReachCell - 1) / kFlowReachCell), GL_RGBA32F)) {
+    return ResourceState::kFailed;
+  }
+  storedFlowReachField = field;
+  return ResourceState::kMade;
+}
+
 void FXPipelineState::ReleaseFieldSet() {
   // The framebuffers first: they only point at the pairs' textures.
   physicsOut[0].Release();
@@ -209,6 +230,8 @@ void FXPipelineState::ReleaseFieldSet() {
   inertiaReachRows.Release();
   inertiaReach.Release();
   storedReachField = {};
+  flowReach.Release();
+  storedFlowReachField = {};
 }
 
 void FXPipelineState::ReleaseTargets() {
@@ -226,6 +249,7 @@ void FXPipelineState::Release() {
   }
   historyProgram.Release();
   inertiaReachProgram.Release();
+  flowReachProgram.Release();
   blurOffGridProgram.Release();
   physicsOffGridProgram.Release();
   copyProgram.Release();

@@ -59,6 +59,14 @@ struct FXPipelineState {
   RenderTarget inertiaReach;
   FrameSize storedReachField;
 
+  // ---- flow reach (on-grid physics of renders that are not thumbnails) ----
+  // Per cell of kFlowReachCell x kFlowReachCell field texels, the largest flow input
+  // differences the physics window reads from the cell; where they are too small to
+  // give it any weight, the window is skipped. Made with the field's size when first
+  // wanted; without it the window runs everywhere.
+  RenderTarget flowReach;
+  FrameSize storedFlowReachField;
+
   // ---- stabilisation stage (stabilisation size, RGBA8) ----
   FrameSize storedStabilisation;
   TargetPair stabilised;
@@ -79,6 +87,7 @@ struct FXPipelineState {
   ffglkit::Shader inertiaProgram;
   ffglkit::LazyProgram historyProgram;  // compiled in the first frame that wants it
   ffglkit::LazyProgram inertiaReachProgram;
+  ffglkit::LazyProgram flowReachProgram;
   // The blur and the physics whose taps fall between the field's texels (frames
   // under 480 pixels along their long side); compiled in the first frame that
   // needs them.
@@ -106,6 +115,8 @@ struct FXPipelineState {
   // them; failed when either cannot be had (the main program then reads its disc
   // everywhere).
   ResourceState PrepareInertiaReach(const FrameShape& shape);
+  // The flow reach's program and its cells at the field's size, when the shape wants them.
+  ResourceState PrepareFlowReach(const FrameShape& shape);
   // The blur and the physics for a field whose look unit is not its own texel; null
   // when they cannot be compiled (the frame then takes its taps on the grid).
   ffglkit::Shader* OffGridBlur();

@@ -55,8 +55,10 @@ void Physics(PassFrame& f) {
   FXPipelineState& st = f.state;
   const bool onGrid = f.plan.physics.onGrid;
   ffglkit::Shader& program = OnOrOffGrid(onGrid, st.physicsProgram, onGrid ? nullptr : st.OffGridPhysics());
+  const bool reach = f.plan.physics.flowReach && st.flowReachProgram.ready();
   RunPhysics(f.plan.physics,
-             {st.flowInputProgram, program, st.maskField.Current().Texture(), st.flowInputs, st.physics, st.spring,
+             {st.flowInputProgram, program, st.maskField.Current().Texture(), st.flowInputs,
+              reach ? &st.flowReachProgram.program() : nullptr, reach ? &st.flowReach : nullptr, st.physics, st.spring,
               st.physicsOut},
              f.quad);
 }

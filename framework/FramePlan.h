@@ -69,6 +69,9 @@ struct FrameShape {
   bool largeRender = false;
   // The inertia disc of smaller renders is skipped where it would fade to nothing.
   bool inertiaReachWanted = false;
+  // The physics window is skipped where the flow reach shows it would weigh nothing
+  // (on-grid fields of renders that are not thumbnails).
+  bool flowReachWanted = false;
   FrameSize stabilisation;        // the stage's size when it is wanted
   bool stabilisationWanted = false;
   bool historyWanted = false;  // the motion reveal: the look only where the performer moves
@@ -93,6 +96,7 @@ struct FrameResources {
   ResourceState history = ResourceState::kAbsent;        // the motion history's program and pair
   ResourceState inertia = ResourceState::kAbsent;        // the inertia low-pass target
   ResourceState inertiaReach = ResourceState::kAbsent;   // its program and targets at the field's size
+  ResourceState flowReach = ResourceState::kAbsent;      // its program and cells at the field's size
   ResourceState debris = ResourceState::kAbsent;         // the debris step, when debris is wanted
   ResourceState scaled = ResourceState::kAbsent;         // the scaled route's target
 };
@@ -135,6 +139,7 @@ struct PhysicsPlan {
   bool onGrid = true;  // the fields' (FieldPlan)
   FlowInputUniforms flow;
   PhysicsUniforms uniforms;
+  bool flowReach = false;  // the flow reach runs between the flow inputs and the step
   bool lowPass = false;  // large renders low-pass the displacement once here
   InertiaLowPassUniforms inertiaLowPass;
 };

@@ -17,6 +17,8 @@ constexpr int kFieldMinSide = 16;
 // window reaches 2 x 1.5 texels out and a bilinear read one texel further, so its
 // reads never reach the flow inputs' own edge, where clamping would set in.
 constexpr int kFlowMargin = 4;
+// The flow reach's cells: field texels along each side (flowReach.glsl's kCell).
+constexpr int kFlowReachCell = 8;
 // The inertia reach's cells are this many field texels on a side.
 constexpr int kInertiaReachCell = 8;
 // Renders above this many pixels low-pass the inertia displacement once per field

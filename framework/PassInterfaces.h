@@ -40,7 +40,11 @@ inline const ProgramInterface& FlowInputs() {
 }
 inline const ProgramInterface& Physics() {
   static const ProgramInterface i =
-      ProgramInterface::Of<PhysicsUniforms>({"fieldTex", "physTex", "physVTex", "flowTex"});
+      ProgramInterface::Of<PhysicsUniforms>({"fieldTex", "physTex", "physVTex", "flowTex", "flowReachTex"});
+  return i;
+}
+inline const ProgramInterface& FlowReach() {
+  static const ProgramInterface i = ProgramInterface::Of<FlowInputUniforms>({"flowTex"});
   return i;
 }
 inline const ProgramInterface& InertiaLowPass() {

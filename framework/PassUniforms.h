@@ -138,16 +138,18 @@ struct PhysicsUniforms {
   float stepTime = 0.0f;  // seconds
   float warm = -1.0f;
   float inertia = 0.0f;
+  float flowReach = 0.0f;  // 1: the flow reach ran this frame and the window may skip by it
   static constexpr auto Fields() {
     return std::array{UniformField{"fieldTexel", offsetof(PhysicsUniforms, fieldTexel)},
                       UniformField{"gridTexel", offsetof(PhysicsUniforms, gridTexel)},
                       UniformField{"stepTime", offsetof(PhysicsUniforms, stepTime)},
                       UniformField{"warm", offsetof(PhysicsUniforms, warm)},
-                      UniformField{"inertia", offsetof(PhysicsUniforms, inertia)}};
+                      UniformField{"inertia", offsetof(PhysicsUniforms, inertia)},
+                      UniformField{"flowReach", offsetof(PhysicsUniforms, flowReach)}};
   }
 };
 static_assert(offsetof(PhysicsUniforms, gridTexel) == 8 && offsetof(PhysicsUniforms, stepTime) == 16 &&
-              offsetof(PhysicsUniforms, inertia) == 24);
+              offsetof(PhysicsUniforms, inertia) == 24 && offsetof(PhysicsUniforms, flowReach) == 28);
 static_assert(sizeof(PhysicsUniforms) == 32 && kIsStd140Sized<PhysicsUniforms>);
 
 // inertiaLowPass.glsl: the displacement low-passed once per field texel.

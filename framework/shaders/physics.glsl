@@ -7,12 +7,14 @@ uniform sampler2D fieldTex;  // mask field of this frame
 uniform sampler2D physTex;   // previous: rg body velocity (uv/s), ba displacement (uv)
 uniform sampler2D physVTex;  // previous: rg spring velocity (uv/s), b soft mask, a luma
 uniform sampler2D flowTex;   // flow inputs of this frame, with their margin (flowInputs)
+uniform sampler2D flowReachTex;  // per cell of 8 x 8 texels, the window's largest differences (flowReach)
 layout(std140) uniform PhysicsUniforms {
   vec2 fieldTexel;  // the look's unit, in uv: the window's and the spread's spacing
   vec2 gridTexel;   // one texel of the field, in uv: the flow inputs' differences span two
   float stepTime;   // seconds
   float warm;       // 0 while the previous copies are not real yet
   float inertia;    // drive of the spring
+  float flowReach;  // 1: flowReachTex holds this frame's cells
 };
 in vec2 uv;
 layout(location = 0) out vec4 springOut;
@@ -102,6 +104,24 @@ vec2 windowFlow(vec2 e, out float structure) {
   return vn;
 }
 
+// The structure below which the window's measurement has no weight.
+const float kStructureFloor = 20.0;
+// The sum of the window's tap weights exp(-(i^2 + j^2) / 4), rounded up.
+const float kWindowWeights = 10.85;
+const int kReachCell = 8;
+
+// Whether the window's structure is below its floor for certain, by the flow
+// reach's cell of this texel: each tap's squared difference is at most the cell's
+// largest, so the window's sum stays under the weights' sum times that; 1% spares
+// the rounding of the sums. Where it holds, the window's weight is zero and what
+// it measured never reaches the velocity.
+bool windowWithoutStructure() {
+  if (flowReach < 0.5) return false;
+  ivec2 cell = min(ivec2(gl_FragCoord.xy) / kReachCell, textureSize(flowReachTex, 0) - 1);
+  vec2 g = texelFetch(flowReachTex, cell, 0).rg / (2.0 * gridTexel);
+  return kWindowWeights * dot(g, g) < 0.99 * kStructureFloor;
+}
+
 // Neighbour spread so that limbs move as a whole, preferring velocities from
 // inside the body.
 vec2 neighbourVelocity(vec2 e) {
@@ -123,10 +143,14 @@ void main() {
   vec4 P = texture(physTex, uv);
   vec4 V = texture(physVTex, uv);
 
-  float tr;
-  vec2 vn = windowFlow(e, tr);
+  // The window is the body of a loop of one round or none: a rasteriser that runs
+  // neighbouring texels in lockstep leaves a loop as soon as none of them wants
+  // another round, where it would run both sides of a branch.
+  float tr = 0.0;
+  vec2 vn = vec2(0.0);
+  for (int r = 0; r < (windowWithoutStructure() ? 0 : 1); ++r) vn = windowFlow(e, tr);
   // The measurement counts only where there is structure to track.
-  float w = smoothstep(20.0, 200.0, tr) * warm;
+  float w = smoothstep(kStructureFloor, 200.0, tr) * warm;
   vec2 nbr = neighbourVelocity(e);
 
   // The body keeps its velocity longer (1.5 per second) than empty space (4).

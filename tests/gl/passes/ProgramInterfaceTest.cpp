@@ -11,6 +11,7 @@
 #include "framework/shaders/copy.glsl.h"
 #include "framework/shaders/fieldStabilize.glsl.h"
 #include "framework/shaders/flowInputs.glsl.h"
+#include "framework/shaders/flowReach.glsl.h"
 #include "framework/shaders/inertiaLowPass.glsl.h"
 #include "framework/shaders/inertiaReach.glsl.h"
 #include "framework/shaders/inputStabilize.glsl.h"
@@ -82,8 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{
             "physics",
             vex::glsl::physics,
-            {"fieldTex", "physTex", "physVTex", "flowTex", "fieldTexel", "gridTexel", "stepTime", "warm", "inertia"},
+            {"fieldTex", "physTex", "physVTex", "flowTex", "flowReachTex", "fieldTexel", "gridTexel", "stepTime", "warm",
+             "inertia", "flowReach"},
             vex::interfaces::Physics},
+        ProgramCase{"flowReach", vex::glsl::flowReach, {"flowTex", "margin"}, vex::interfaces::FlowReach},
         ProgramCase{
             "inertiaLowPass", vex::glsl::inertiaLowPass, {"physTex", "aspectYX"}, vex::interfaces::InertiaLowPass},
         ProgramCase{

@@ -321,6 +321,39 @@ TEST(FramePlanTest, TheInertiaReachRunsBetweenThumbnailsAndLargeRenders) {
   }
 }
 
+// The physics window is skipped by the flow reach on fields whose look unit is their
+// own texel, except on thumbnails, and only once the reach's program and cells exist;
+// elsewhere the window runs everywhere and the step is told so.
+TEST(FramePlanTest, TheFlowReachRunsOnGridFieldsOfRendersThatAreNotThumbnails) {
+  struct Case {
+    const char* what;
+    int w, h;
+    ResourceState reachState;
+    bool wanted, run;
+  };
+  const Case cases[] = {
+      {"640x360", 640, 360, ResourceState::kKept, true, true},
+      {"1920x1080", 1920, 1080, ResourceState::kMade, true, true},
+      {"360x640 portrait", 360, 640, ResourceState::kKept, true, true},
+      {"320x180, a field coarser than the look's unit", 320, 180, ResourceState::kKept, false, false},
+      {"64x64 thumbnail", 64, 64, ResourceState::kKept, false, false},
+      {"640x360 whose reach could not be made", 640, 360, ResourceState::kFailed, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameRequest request = DefaultRequest();
+    request.hostSize = {c.w, c.h};
+    request.frameViewport[2] = c.w;
+    request.frameViewport[3] = c.h;
+    FrameResources res = AllReady();
+    res.flowReach = c.reachState;
+    const FramePlan plan = vex::PlanFrame(request, res);
+    EXPECT_EQ(plan.shape.flowReachWanted, c.wanted);
+    EXPECT_EQ(plan.physics.flowReach, c.run);
+    EXPECT_EQ(plan.physics.uniforms.flowReach, c.run ? 1.0f : 0.0f);
+  }
+}
+
 // Drawn straight to the host, the main program's resolution is the instance's size,
 // as the kit gives it to every program, even when the host's viewport of the frame
 // is another; offscreen it is the render's. The other frame values come from the

@@ -18,6 +18,7 @@
 #include "framework/shaders/copy.glsl.h"
 #include "framework/shaders/fieldStabilize.glsl.h"
 #include "framework/shaders/flowInputs.glsl.h"
+#include "framework/shaders/flowReach.glsl.h"
 #include "framework/shaders/inertiaLowPass.glsl.h"
 #include "framework/shaders/inertiaReach.glsl.h"
 #include "framework/shaders/inputStabilize.glsl.h"
@@ -42,6 +43,7 @@ const FileProgram kFullScreenPasses[] = {
     {"framework/shaders/blur.glsl", vex::glsl::blur},
     {"framework/shaders/motion.glsl", vex::glsl::motion},
     {"framework/shaders/flowInputs.glsl", vex::glsl::flowInputs},
+    {"framework/shaders/flowReach.glsl", vex::glsl::flowReach},
     {"framework/shaders/physics.glsl", vex::glsl::physics},
     {"framework/shaders/inputStabilize.glsl", vex::glsl::inputStabilize},
     {"framework/shaders/fieldStabilize.glsl", vex::glsl::fieldStabilize},
