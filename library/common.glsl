@@ -327,11 +327,9 @@ vec2 _gM(_Relief s) { return vec2(s.r.r - s.l.r, s.u.r - s.d.r); }
 
 // Gentle volume: normalised so that a flat surface keeps its colour, and faded
 // out where there is no person. Where the fade is complete the shading's weight is
-// zero and col comes back as it is, so the slope is not read there. The shading is
-// the body of a loop of one round or none: a rasteriser that runs both sides of a
-// branch for a batch of pixels still leaves such a loop at once, so with the
-// volume off (the default) no pixel pays for it.
-vec3 _vol3DShaded(vec3 col, vec2 uv, float amt) {
+// zero and col comes back as it is, so the slope is not read there.
+vec3 vol3D(vec3 col, vec2 uv, float amt) {
+    if (amt <= 0.001) return col;
     vec4 c = field(uv);
     float weight = amt * smoothstep(0.02, 0.25, c.r + 0.5 * c.g);
     _Relief s = _relief(c, uv, weight != 0.0);
@@ -349,12 +347,6 @@ vec3 _vol3DShaded(vec3 col, vec2 uv, float amt) {
 
     vec3 lit = col * dif * ao + (0.6 * col + 0.4) * rim * 0.7 + vec3(0.55 * spc);
     return mix(col, lit, weight);
-}
-
-vec3 vol3D(vec3 col, vec2 uv, float amt) {
-    vec3 shaded = col;
-    for (int r = 0; r < (amt <= 0.001 ? 0 : 1); ++r) shaded = _vol3DShaded(col, uv, amt);
-    return shaded;
 }
 
 vec4 vol3DPM(vec4 pm, vec2 uv, float amt) {

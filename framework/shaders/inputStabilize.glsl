@@ -19,15 +19,11 @@ void main() {
   // target's size is read at texel centres, where fetching the texel is what the
   // filtered read returns, for one read instead of four. Either way only the picture
   // is read: the copy spans the whole hardware texture, and its unused margin
-  // repeats the picture's edge instead of whatever a host left there. The two reads
-  // are loops of one round or none: a rasteriser that runs neighbouring pixels in
-  // lockstep would run both sides of a branch, and leaves such a loop at once.
+  // repeats the picture's edge instead of whatever a host left there.
   ivec2 at = ivec2(gl_FragCoord.xy);
   ivec2 last = ivec2(inputRect.zw * vec2(textureSize(inputTexture, 0)));  // the picture's last texel
-  bool onGrid = inputOnGrid > 0.5;
-  vec4 c = vec4(0.0);
-  for (int r = 0; r < (onGrid ? 1 : 0); ++r) c = texelFetch(inputTexture, min(at, last), 0);
-  for (int r = 0; r < (onGrid ? 0 : 1); ++r) c = texture(inputTexture, clamp(uv, inputRect.xy, inputRect.zw));
+  vec4 c = inputOnGrid > 0.5 ? texelFetch(inputTexture, min(at, last), 0)
+                             : texture(inputTexture, clamp(uv, inputRect.xy, inputRect.zw));
   vec4 p = texelFetch(prevTex, at, 0);
   float k = clamp(amin + smoothstep(0.1, 0.45, abs(c.a - p.a)), 0.0, 1.0);
   float a = warm > 0.5 ? mix(p.a, c.a, k) : c.a;

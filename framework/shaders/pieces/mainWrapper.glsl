@@ -25,26 +25,26 @@ void main()
 #if FX_GENERIC_INERTIA
     if (Inertia > 0.0) {
         vec2 Dm = vec2(0.0);
-        // Both ways of reading the displacement are the bodies of loops of one round
-        // or none rather than the sides of a branch: a rasteriser that runs
-        // neighbouring pixels in lockstep leaves a loop as soon as none of them wants
-        // another round, where it would run both sides of a branch.
-        // Large outputs: the framework has low-passed the displacement once per
-        // field texel already.
-        bool lowPassed = fxInertiaPre > 0.5;
-        for (int r = 0; r < (lowPassed ? 1 : 0); ++r) {
+        bool moves = true;
+        if (fxInertiaPre > 0.5) {
+            // Large outputs: the framework has low-passed the displacement once
+            // per field texel already.
             Dm = texture(inertiaField, clamp(uv0, 0.0, 1.0)).rg;
-        }
-        // Otherwise the same golden-angle disc, per pixel, but not where the
-        // inertia reach shows that it would fade to nothing below.
-        bool moves = lowPassed || !fxInertiaStill(uv0);
-        for (int r = 0; r < (moves && !lowPassed ? 1 : 0); ++r) {
-            float aspYX = resolution.y / max(resolution.x, 1.0);
-            vec2 sum = kInertiaDiscCentreWeight * inertiaD(uv0);
-            for (int k = 1; k <= kInertiaDiscTaps; ++k) {
-                sum += inertiaD(uv0 + inertiaDiscTap(k, aspYX));
+        } else {
+            // The same golden-angle disc, per pixel, but not where the inertia reach
+            // shows that it would fade to nothing below. The disc is the body of a
+            // loop of one round or none: a rasteriser that runs neighbouring pixels
+            // in lockstep leaves a loop as soon as none of them wants another round,
+            // where it would run both sides of a branch.
+            moves = !fxInertiaStill(uv0);
+            for (int r = 0; r < (moves ? 1 : 0); ++r) {
+                float aspYX = resolution.y / max(resolution.x, 1.0);
+                vec2 sum = kInertiaDiscCentreWeight * inertiaD(uv0);
+                for (int k = 1; k <= kInertiaDiscTaps; ++k) {
+                    sum += inertiaD(uv0 + inertiaDiscTap(k, aspYX));
+                }
+                Dm = sum / kInertiaDiscTotalWeight;
             }
-            Dm = sum / kInertiaDiscTotalWeight;
         }
         if (moves) {
             float dl = length(Dm);
