@@ -17,8 +17,9 @@ namespace vex {
 
 namespace {
 
-// The moment and the material a piece's pose depends on: the poses pass reads them,
-// and the composite too (the old composites work the poses out per pixel from them).
+// The moment and the material a piece's pose and reach depend on: the poses pass,
+// the tile pass and the composite read them (the old composites the tests compare
+// with work the poses out per pixel from them).
 template <class Block>
 void SetPieceValues(Block& u, const CompositeInputs& in) {
   u.aspect = in.aspect;
