@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/AnalysisPasses.h"
+#include "gl/HostGLState.h"
 #include "tests/gl/pipeline/PipelineHarness.h"
 #include "tests/support/FrameworkTestEnv.h"
 
@@ -94,10 +95,15 @@ TEST_F(InertiaReachTest, OneDisplacedTexelMarksEveryCellTheDiscCanReadItFrom) {
   glBindTexture(GL_TEXTURE_2D, st.physics.Current().Texture());
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_FLOAT, phys.data());
   glBindTexture(GL_TEXTURE_2D, 0);
-  vex::RunInertiaReach(fx->Last().reach,
-                       {st.inertiaReachProgram.program(), st.physics.Current().Texture(), st.inertiaReachRows,
-                        st.inertiaReach},
-                       fx->Quad());
+  {
+    // As inside a host call: the pass's program and bindings do not outlive it, so
+    // the next test's instance finds the context as the test bed left it.
+    const ffglkit::HostGLState call;
+    vex::RunInertiaReach(fx->Last().reach,
+                         {st.inertiaReachProgram.program(), st.physics.Current().Texture(), st.inertiaReachRows,
+                          st.inertiaReach},
+                         fx->Quad());
+  }
   const int cw = st.inertiaReach.Width(), ch = st.inertiaReach.Height();
   const std::vector<float> reach = vextest::ReadTextureFloat(st.inertiaReach.Texture(), cw, ch);
 
