@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/FrameSizes.h"
+#include "gl/HostGLState.h"
 #include "gl/PassBindings.h"
 #include "tests/gl/pipeline/PipelineHarness.h"
 #include "tests/support/FrameworkTestEnv.h"
@@ -121,12 +122,16 @@ TEST_F(FlowReachTest, OneSetTexelMarksEveryCellWhoseWindowReadsIt) {
     glBindTexture(GL_TEXTURE_2D, st.flowInputs.Texture());
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_FLOAT, inputs.data());
     glBindTexture(GL_TEXTURE_2D, 0);
-    ffglkit::DrawPass(st.flowReachProgram.program(),
-                      ffglkit::PassBindings::Into(st.flowReach.Framebuffer(), static_cast<GLsizei>(st.flowReach.Width()),
-                                                  static_cast<GLsizei>(st.flowReach.Height()),
-                                                  {{"flowTex", st.flowInputs.Texture()}})
-                          .Uniforms(fx->Last().physics.flow),
-                      fx->Quad());
+    {
+      // As inside a host call: the pass's program and bindings do not outlive it.
+      const ffglkit::HostGLState call;
+      ffglkit::DrawPass(st.flowReachProgram.program(),
+                        ffglkit::PassBindings::Into(
+                            st.flowReach.Framebuffer(), static_cast<GLsizei>(st.flowReach.Width()),
+                            static_cast<GLsizei>(st.flowReach.Height()), {{"flowTex", st.flowInputs.Texture()}})
+                            .Uniforms(fx->Last().physics.flow),
+                        fx->Quad());
+    }
     const int cw = static_cast<int>(st.flowReach.Width()), ch = static_cast<int>(st.flowReach.Height());
     const std::vector<float> cells = Read(st.flowReach);
     for (int cy = 0; cy < ch; ++cy) {
