@@ -70,7 +70,7 @@ vec3 flowTap(ivec2 c, int i, int j) {
 // is the soft mask with a quarter of luminance, so texture inside the body gives
 // the flow something to hold on to; its differences come precomputed, one read per
 // window point.
-vec2 windowFlow(vec2 e, out float structure) {
+vec2 windowFlow(out float structure) {
   // A field position in the flow inputs, whose margin keeps every read of the
   // window away from their clamped edge.
   vec2 fieldSize = vec2(textureSize(fieldTex, 0));
@@ -148,7 +148,7 @@ void main() {
   // another round, where it would run both sides of a branch.
   float tr = 0.0;
   vec2 vn = vec2(0.0);
-  for (int r = 0; r < (windowWithoutStructure() ? 0 : 1); ++r) vn = windowFlow(e, tr);
+  for (int r = 0; r < (windowWithoutStructure() ? 0 : 1); ++r) vn = windowFlow(tr);
   // The measurement counts only where there is structure to track.
   float w = smoothstep(kStructureFloor, 200.0, tr) * warm;
   vec2 nbr = neighbourVelocity(e);
