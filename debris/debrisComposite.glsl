@@ -29,15 +29,9 @@ uniform sampler2D atlasTex;  // 12 x 8 tiles, one per piece
 uniform sampler2D poseTex;   // per piece (x) the rows of debris/pieces/poseRows.glsl (y)
 
 // DebrisCompositeUniforms (debris/DebrisUniforms.h), as the vertex stage
-// (debris/debrisTileQuad.glsl) declares it.
+// (debris/debrisTileQuad.glsl) declares it, from the same pieces.
 layout(std140) uniform DebrisCompositeUniforms {
-  vec2 tileUV;      // one tile's size in uv
-  int tileColumns;
-  int drawBusy;     // 1: tiles with pieces, 0: tiles without
-  int listAll;      // 1: one quad over the viewport, listing every piece
-  float aspect;
-  float ptime;      // the pieces' clock, seconds
-  float lastDt;     // the last step's time, seconds
+#include "debris/pieces/compositeFrame.glsl"
 #include "debris/pieces/materialRow.glsl"
 };
 #ifdef PIECE_SHAPE

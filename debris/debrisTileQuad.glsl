@@ -12,15 +12,9 @@ flat out uvec3 tileSet;
 uniform usampler2D tileTex;  // per tile: the 96-bit set of pieces that can touch it
 
 // DebrisCompositeUniforms (debris/DebrisUniforms.h): the draw's tiles, the moment,
-// then the material row. The composite's fragment stage declares it word for word.
+// then the material row; the composite's fragment stage declares it from the same pieces.
 layout(std140) uniform DebrisCompositeUniforms {
-  vec2 tileUV;      // one tile's size in uv
-  int tileColumns;
-  int drawBusy;     // 1: tiles with pieces, 0: tiles without
-  int listAll;      // 1: one quad over the viewport, listing every piece
-  float aspect;
-  float ptime;      // the pieces' clock, seconds
-  float lastDt;     // the last step's time, seconds
+#include "debris/pieces/compositeFrame.glsl"
 #include "debris/pieces/materialRow.glsl"
 };
 
