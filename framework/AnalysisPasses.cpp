@@ -2,6 +2,7 @@
 
 #include "framework/FrameSizes.h"
 #include "gl/PassBindings.h"
+#include "gl/StateCache.h"
 
 namespace vex {
 
@@ -49,6 +50,30 @@ void RunMotionField(const MotionPlan& p, const MotionFieldIO& io, const ffglkit:
                {{"inputTexture", io.source}, {"prevTex", io.motion.Current().Texture()}}, quad);
 }
 
+namespace {
+
+// The mark program's texels get stencil 1; it writes no colour.
+void BeginMark(GLuint framebuffer) {
+  ffglkit::StateCache::Current().BindFramebuffer(framebuffer);
+  glStencilMask(0xff);
+  const GLint zero = 0;
+  glClearBufferiv(GL_STENCIL, 0, &zero);
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_ALWAYS, 1, 0xff);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+}
+
+// The next draw covers only the texels whose stencil is `value`; the rasteriser
+// skips the others before their fragments run.
+void OnlyStencil(GLint value) {
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glStencilFunc(GL_EQUAL, value, 0xff);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+}  // namespace
+
 void RunPhysics(const PhysicsPlan& p, const PhysicsIO& io, const ffglkit::FullScreenQuad& quad) {
   const GLuint velocity = io.velocity.Current().Texture();
   const GLuint spring = io.spring.Current().Texture();
@@ -60,16 +85,33 @@ void RunPhysics(const PhysicsPlan& p, const PhysicsIO& io, const ffglkit::FullSc
 
   PhysicsUniforms uniforms = p.uniforms;
   if (!reach) uniforms.flowReach = 0.0f;
-  const MultiTargetFramebuffer& out = io.out[io.velocity.current];
-  DrawPass(io.program,
-           PassBindings::Into(out.Framebuffer(), static_cast<GLsizei>(out.Width()), static_cast<GLsizei>(out.Height()),
+  const int index = io.velocity.current;
+  const bool split =
+      reach && io.markProgram != nullptr && io.stillProgram != nullptr && io.splitOut[index].HasStencil();
+  const MultiTargetFramebuffer& out = split ? io.splitOut[index] : io.out[index];
+  const GLuint framebuffer = out.Framebuffer();
+  const auto into = [&] {
+    return PassBindings::Into(framebuffer, static_cast<GLsizei>(out.Width()), static_cast<GLsizei>(out.Height()),
                               {{"fieldTex", io.field},
                                {"physTex", velocity},
                                {"physVTex", spring},
                                {"flowTex", io.flowInputs.Texture()},
-                               {"flowReachTex", reach ? io.flowReach->Texture() : 0}})
-               .Uniforms(uniforms),
-           quad);
+                               {"flowReachTex", reach ? io.flowReach->Texture() : 0}});
+  };
+  if (split && framebuffer != 0) {
+    BeginMark(framebuffer);
+    DrawPass(*io.markProgram, into().Uniforms(uniforms), quad);
+    OnlyStencil(1);
+    // Every texel left needs the window: no reach to consult.
+    PhysicsUniforms window = uniforms;
+    window.flowReach = 0.0f;
+    DrawPass(io.program, into().Uniforms(window), quad);
+    OnlyStencil(0);
+    DrawPass(*io.stillProgram, into().Uniforms(uniforms), quad);
+    glDisable(GL_STENCIL_TEST);
+  } else {
+    DrawPass(io.program, into().Uniforms(uniforms), quad);
+  }
   io.velocity.Flip();
   io.spring.Flip();
 }

@@ -7,11 +7,11 @@
 
 #include <glad/gl.h>
 
-#include "gl/FullScreenQuad.h"
-#include "gl/Shader.h"
 #include "framework/FramePlan.h"
+#include "gl/FullScreenQuad.h"
 #include "gl/MultiTargetFramebuffer.h"
 #include "gl/RenderTarget.h"
+#include "gl/Shader.h"
 
 namespace vex {
 
@@ -69,6 +69,14 @@ struct PhysicsIO {
   TargetPair& velocity;
   TargetPair& spring;
   const MultiTargetFramebuffer (&out)[2];
+  // With the flow reach, the step is drawn in parts where these are given: the mark
+  // program sets the stencil on the texels that need the velocity window, `program`
+  // draws those, and the still program (no window) the others. A software rasteriser
+  // runs both sides of every branch and every loop at least once, so only the
+  // stencil spares it the window's reads where they weigh nothing.
+  ffglkit::Shader* markProgram;
+  ffglkit::Shader* stillProgram;
+  const MultiTargetFramebuffer (&splitOut)[2];
 };
 void RunPhysics(const PhysicsPlan& plan, const PhysicsIO& io, const ffglkit::FullScreenQuad& quad);
 

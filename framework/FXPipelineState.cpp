@@ -102,6 +102,8 @@ bool FXPipelineState::EnsureFieldSet(FrameSize requested, bool motionPass, bool 
     }
   }
 
+  MakePhysicsSplit();
+
   storedField = requested;
   if (created) *created = true;
   return true;
@@ -148,12 +150,26 @@ ResourceState FXPipelineState::PrepareScaled(FrameSize render) {
   return ResourceState::kFailed;
 }
 
-std::string OffGridText(const std::string& text) {
+namespace {
+
+std::string DefineAfterVersion(const std::string& text, const char* name) {
   // The define goes right after the #version line.
   std::string variant = text;
   const size_t line = variant.find('\n');
-  if (line != std::string::npos) variant.insert(line + 1, "#define FX_OFF_GRID 1\n");
+  if (line != std::string::npos) variant.insert(line + 1, std::string("#define ") + name + " 1\n");
   return variant;
+}
+
+}  // namespace
+
+std::string OffGridText(const std::string& text) { return DefineAfterVersion(text, "FX_OFF_GRID"); }
+
+std::string PhysicsStillText(const std::string& physicsText) {
+  return DefineAfterVersion(physicsText, "FX_PHYSICS_STILL");
+}
+
+std::string PhysicsMarkText(const std::string& physicsText) {
+  return DefineAfterVersion(physicsText, "FX_PHYSICS_MARK");
 }
 
 ffglkit::Shader* FXPipelineState::OffGrid(ffglkit::LazyProgram& variant, const char* name, const char* program,
@@ -198,7 +214,12 @@ ResourceState FXPipelineState::PrepareInertiaReach(const FrameShape& shape) {
 ResourceState FXPipelineState::PrepareFlowReach(const FrameShape& shape) {
   if (!shape.flowReachWanted) return ResourceState::kAbsent;
   if (!flowReachProgram.Ensure("flowReach", glsl::fullscreen, Text("flowReach", glsl::flowReach),
-                               interfaces::FlowReach())) {
+                               interfaces::FlowReach()) ||
+      !physicsStillProgram.Ensure("physicsStill", glsl::fullscreen,
+                                  PhysicsStillText(Text("physics", glsl::physics)).c_str(),
+                                  interfaces::PhysicsStill()) ||
+      !physicsMarkProgram.Ensure("physicsMark", glsl::fullscreen,
+                                 PhysicsMarkText(Text("physics", glsl::physics)).c_str(), interfaces::PhysicsMark())) {
     return ResourceState::kFailed;
   }
   const FrameSize field = shape.field;
@@ -215,10 +236,27 @@ ResourceState FXPipelineState::PrepareFlowReach(const FrameShape& shape) {
   return ResourceState::kMade;
 }
 
+void FXPipelineState::MakePhysicsSplit() {
+  physicsSplitOut[0].Release();
+  physicsSplitOut[1].Release();
+  physicsStencil.Release();
+  const uint32_t width = physics.copy[0].Width(), height = physics.copy[0].Height();
+  if (!physicsStencil.Create(width, height) ||
+      !physicsSplitOut[0].Create({&spring.copy[1], &physics.copy[1]}, &physicsStencil) ||
+      !physicsSplitOut[1].Create({&spring.copy[0], &physics.copy[0]}, &physicsStencil)) {
+    physicsSplitOut[0].Release();
+    physicsSplitOut[1].Release();
+    physicsStencil.Release();
+  }
+}
+
 void FXPipelineState::ReleaseFieldSet() {
   // The framebuffers first: they only point at the pairs' textures.
   physicsOut[0].Release();
   physicsOut[1].Release();
+  physicsSplitOut[0].Release();
+  physicsSplitOut[1].Release();
+  physicsStencil.Release();
   flowInputs.Release();
   maskWork.Release();
   maskBlur.Release();
@@ -250,6 +288,8 @@ void FXPipelineState::Release() {
   historyProgram.Release();
   inertiaReachProgram.Release();
   flowReachProgram.Release();
+  physicsStillProgram.Release();
+  physicsMarkProgram.Release();
   blurOffGridProgram.Release();
   physicsOffGridProgram.Release();
   copyProgram.Release();

@@ -7,13 +7,14 @@
 #include <string>
 #include <utility>
 
-#include "gl/LazyProgram.h"
-#include "gl/Shader.h"
 #include "framework/FramePlan.h"
 #include "framework/FrameSizes.h"
 #include "framework/FrameworkEnv.h"
+#include "gl/LazyProgram.h"
 #include "gl/MultiTargetFramebuffer.h"
 #include "gl/RenderTarget.h"
+#include "gl/Shader.h"
+#include "gl/StencilBuffer.h"
 #include "gl/TargetPool.h"
 
 namespace vex {
@@ -21,6 +22,11 @@ namespace vex {
 // A pass program's text compiled for a field coarser than the look's unit: the
 // variant whose taps fall between the field's texels (FX_OFF_GRID).
 std::string OffGridText(const std::string& text);
+// The physics program's text compiled for the texels where the flow reach shows its
+// velocity window weightless (FX_PHYSICS_STILL: the window left out), and as the
+// stencil mark of the others (FX_PHYSICS_MARK: discards where it weighs nothing).
+std::string PhysicsStillText(const std::string& physicsText);
+std::string PhysicsMarkText(const std::string& physicsText);
 
 struct FXPipelineState {
   // The flow inputs' format. Half floats would round each difference to 11 bits,
@@ -34,12 +40,12 @@ struct FXPipelineState {
   FXPipelineState& operator=(const FXPipelineState&) = delete;
 
   // ---- field-resolution set (the field size, RGBA16F) ----
-  FrameSize storedField;        // 0x0 forces creation in the next frame
+  FrameSize storedField;  // 0x0 forces creation in the next frame
   RenderTarget maskWork;
   RenderTarget maskBlur;
   TargetPair maskField;
   TargetPair motionField;
-  TargetPair physics;           // physics and spring flip together: one index
+  TargetPair physics;  // physics and spring flip together: one index
   TargetPair spring;
   RenderTarget inertia;
   // The flow inputs of the physics step: the field size plus kFlowMargin texels on
@@ -49,6 +55,11 @@ struct FXPipelineState {
   // physicsOut[i] draws into spring.copy[1 - i] (attachment 0) and
   // physics.copy[1 - i] (attachment 1), the other copies while i is current.
   MultiTargetFramebuffer physicsOut[2];
+  // The same outputs with a stencil buffer, for the physics step split by the flow
+  // reach (RunPhysics): made with the set when the driver gives them; without them
+  // the velocity window runs on every texel.
+  StencilBuffer physicsStencil;
+  MultiTargetFramebuffer physicsSplitOut[2];
 
   // ---- inertia reach (effects with the generic inertia) ----
   // Per cell of 8 x 8 field texels, the largest displacement the main program's
@@ -88,12 +99,17 @@ struct FXPipelineState {
   ffglkit::LazyProgram historyProgram;  // compiled in the first frame that wants it
   ffglkit::LazyProgram inertiaReachProgram;
   ffglkit::LazyProgram flowReachProgram;
+  // The physics step split by the flow reach (made with it): the stencil mark of
+  // the texels that need the velocity window, and the step without the window for
+  // the others.
+  ffglkit::LazyProgram physicsMarkProgram;
+  ffglkit::LazyProgram physicsStillProgram;
   // The blur and the physics whose taps fall between the field's texels (frames
   // under 480 pixels along their long side); compiled in the first frame that
   // needs them.
   ffglkit::LazyProgram blurOffGridProgram;
   ffglkit::LazyProgram physicsOffGridProgram;
-  ffglkit::LazyProgram copyProgram;     // compiled in the first frame that scales
+  ffglkit::LazyProgram copyProgram;  // compiled in the first frame that scales
 
   PipelineMemory memory;
   FramePlan last;
@@ -135,6 +151,9 @@ struct FXPipelineState {
   ResourceState PrepareStabilisedPair(const FrameShape& shape);
   ResourceState PrepareHistory(const FrameShape& shape, ResourceState stabilisation);
   // `program`'s text compiled with FX_OFF_GRID defined, once until Release.
+  // (Re)makes the stencil and framebuffers of the split physics step for the set's
+  // pairs; leaves none when the driver refuses them.
+  void MakePhysicsSplit();
   ffglkit::Shader* OffGrid(ffglkit::LazyProgram& variant, const char* name, const char* program, const char* builtIn,
                            const ffglkit::ProgramInterface& expected);
   const char* Text(const char* program, const char* builtIn) const { return env_.programTexts(program, builtIn); }

@@ -56,11 +56,13 @@ void Physics(PassFrame& f) {
   const bool onGrid = f.plan.physics.onGrid;
   ffglkit::Shader& program = OnOrOffGrid(onGrid, st.physicsProgram, onGrid ? nullptr : st.OffGridPhysics());
   const bool reach = f.plan.physics.flowReach && st.flowReachProgram.ready();
-  RunPhysics(f.plan.physics,
-             {st.flowInputProgram, program, st.maskField.Current().Texture(), st.flowInputs,
-              reach ? &st.flowReachProgram.program() : nullptr, reach ? &st.flowReach : nullptr, st.physics, st.spring,
-              st.physicsOut},
-             f.quad);
+  RunPhysics(
+      f.plan.physics,
+      {st.flowInputProgram, program, st.maskField.Current().Texture(), st.flowInputs,
+       reach ? &st.flowReachProgram.program() : nullptr, reach ? &st.flowReach : nullptr, st.physics, st.spring,
+       st.physicsOut, onGrid && st.physicsMarkProgram.ready() ? &st.physicsMarkProgram.program() : nullptr,
+       onGrid && st.physicsStillProgram.ready() ? &st.physicsStillProgram.program() : nullptr, st.physicsSplitOut},
+      f.quad);
 }
 
 void Inertia(PassFrame& f) {
@@ -70,10 +72,9 @@ void Inertia(PassFrame& f) {
 
 void Reach(PassFrame& f) {
   FXPipelineState& st = f.state;
-  RunInertiaReach(f.plan.reach,
-                  {st.inertiaReachProgram.program(), st.physics.Current().Texture(), st.inertiaReachRows,
-                   st.inertiaReach},
-                  f.quad);
+  RunInertiaReach(
+      f.plan.reach,
+      {st.inertiaReachProgram.program(), st.physics.Current().Texture(), st.inertiaReachRows, st.inertiaReach}, f.quad);
 }
 
 RenderTarget* Offscreen(PassFrame& f) {

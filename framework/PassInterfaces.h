@@ -43,6 +43,29 @@ inline const ProgramInterface& Physics() {
       ProgramInterface::Of<PhysicsUniforms>({"fieldTex", "physTex", "physVTex", "flowTex", "flowReachTex"});
   return i;
 }
+// The physics without its velocity window reads neither the flow inputs nor their
+// reach; its stencil mark reads the reach alone.
+inline const ProgramInterface& PhysicsStill() {
+  static const ProgramInterface i = [] {
+    ProgramInterface still = ProgramInterface::Of<PhysicsUniforms>({"fieldTex", "physTex", "physVTex"});
+    still.Sampler("flowTex", 3, true);
+    still.Sampler("flowReachTex", 4, true);
+    return still;
+  }();
+  return i;
+}
+inline const ProgramInterface& PhysicsMark() {
+  static const ProgramInterface i = [] {
+    ProgramInterface mark = ProgramInterface::Of<PhysicsUniforms>({});
+    mark.Sampler("fieldTex", 0, true);
+    mark.Sampler("physTex", 1, true);
+    mark.Sampler("physVTex", 2, true);
+    mark.Sampler("flowTex", 3, true);
+    mark.Sampler("flowReachTex", 4);
+    return mark;
+  }();
+  return i;
+}
 inline const ProgramInterface& FlowReach() {
   static const ProgramInterface i = ProgramInterface::Of<FlowInputUniforms>({"flowTex"});
   return i;

@@ -65,6 +65,9 @@ void DeleteNow(GLKind kind, GLuint name) {
     case GLKind::kQuery:
       glDeleteQueries(1, &name);
       break;
+    case GLKind::kRenderbuffer:
+      glDeleteRenderbuffers(1, &name);
+      break;
   }
   // GL unbinds what it deletes, and may hand the name out again.
   StateCache::Current().Forget(kind, name);

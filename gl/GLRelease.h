@@ -20,7 +20,7 @@
 
 namespace ffglkit {
 
-enum class GLKind { kTexture, kBuffer, kProgram, kSampler, kFramebuffer, kVertexArray, kQuery };
+enum class GLKind { kTexture, kBuffer, kProgram, kSampler, kFramebuffer, kVertexArray, kQuery, kRenderbuffer };
 
 // Deletes `name`, made in the context `owner`.
 void DeleteGLObject(GLKind kind, GLuint name, const ContextId& owner);

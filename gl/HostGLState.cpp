@@ -25,6 +25,21 @@ bool HostGLState::DebugGroupRoomNow() {
   return depth + 1 < most;
 }
 
+namespace {
+
+void BackUpStencilFace(HostGLState::StencilFace& f, GLenum func, GLenum ref, GLenum valueMask, GLenum writeMask,
+                       GLenum fail, GLenum depthFail, GLenum depthPass) {
+  glGetIntegerv(func, &f.func);
+  glGetIntegerv(ref, &f.ref);
+  glGetIntegerv(valueMask, &f.valueMask);
+  glGetIntegerv(writeMask, &f.writeMask);
+  glGetIntegerv(fail, &f.fail);
+  glGetIntegerv(depthFail, &f.depthFail);
+  glGetIntegerv(depthPass, &f.depthPass);
+}
+
+}  // namespace
+
 HostGLState::HostGLState() {
   Backup();
   SetUpForPasses();
@@ -65,6 +80,11 @@ void HostGLState::Backup() {
   scissorTest_ = glIsEnabled(GL_SCISSOR_TEST);
   depthTest_ = glIsEnabled(GL_DEPTH_TEST);
   stencilTest_ = glIsEnabled(GL_STENCIL_TEST);
+  BackUpStencilFace(stencil_[0], GL_STENCIL_FUNC, GL_STENCIL_REF, GL_STENCIL_VALUE_MASK, GL_STENCIL_WRITEMASK,
+                    GL_STENCIL_FAIL, GL_STENCIL_PASS_DEPTH_FAIL, GL_STENCIL_PASS_DEPTH_PASS);
+  BackUpStencilFace(stencil_[1], GL_STENCIL_BACK_FUNC, GL_STENCIL_BACK_REF, GL_STENCIL_BACK_VALUE_MASK,
+                    GL_STENCIL_BACK_WRITEMASK, GL_STENCIL_BACK_FAIL, GL_STENCIL_BACK_PASS_DEPTH_FAIL,
+                    GL_STENCIL_BACK_PASS_DEPTH_PASS);
   cullFace_ = glIsEnabled(GL_CULL_FACE);
   rasterizerDiscard_ = glIsEnabled(GL_RASTERIZER_DISCARD);
   logicOp_ = glIsEnabled(GL_COLOR_LOGIC_OP);
@@ -107,6 +127,14 @@ void HostGLState::Restore() const {
   SetEnabled(GL_SCISSOR_TEST, scissorTest_);
   SetEnabled(GL_DEPTH_TEST, depthTest_);
   SetEnabled(GL_STENCIL_TEST, stencilTest_);
+  const GLenum faces[2] = {GL_FRONT, GL_BACK};
+  for (int i = 0; i < 2; ++i) {
+    const StencilFace& f = stencil_[i];
+    glStencilFuncSeparate(faces[i], static_cast<GLenum>(f.func), f.ref, static_cast<GLuint>(f.valueMask));
+    glStencilOpSeparate(faces[i], static_cast<GLenum>(f.fail), static_cast<GLenum>(f.depthFail),
+                        static_cast<GLenum>(f.depthPass));
+    glStencilMaskSeparate(faces[i], static_cast<GLuint>(f.writeMask));
+  }
   SetEnabled(GL_CULL_FACE, cullFace_);
   SetEnabled(GL_RASTERIZER_DISCARD, rasterizerDiscard_);
   SetEnabled(GL_COLOR_LOGIC_OP, logicOp_);

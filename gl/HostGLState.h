@@ -38,6 +38,13 @@ class HostGLState {
   // would raise an error the host would find pending).
   static bool DebugGroupRoomNow();
 
+  // The stencil function, operations and write mask of each face: a pass that masks
+  // by region sets them.
+  struct StencilFace {
+    GLint func = GL_ALWAYS, ref = 0, valueMask = -1, writeMask = -1;
+    GLint fail = GL_KEEP, depthFail = GL_KEEP, depthPass = GL_KEEP;
+  };
+
  private:
   static constexpr int kDrawBuffers = 8;    // GL 4.1 guarantees at least 8
   static constexpr int kClipDistances = 8;  // likewise
@@ -68,6 +75,7 @@ class HostGLState {
   GLboolean scissorTest_ = GL_FALSE;
   GLboolean depthTest_ = GL_FALSE;
   GLboolean stencilTest_ = GL_FALSE;
+  StencilFace stencil_[2];  // front, back: the stencil state a region-masked pass sets
   GLboolean cullFace_ = GL_FALSE;
   GLboolean rasterizerDiscard_ = GL_FALSE;
   GLboolean logicOp_ = GL_FALSE;

@@ -6,7 +6,7 @@
 
 namespace vex {
 
-bool MultiTargetFramebuffer::Create(std::initializer_list<const RenderTarget*> targets) {
+bool MultiTargetFramebuffer::Create(std::initializer_list<const RenderTarget*> targets, const StencilBuffer* stencil) {
   if (Exists()) return false;
   const int count = static_cast<int>(targets.size());
   if (count == 0 || count > kMaxAttachments) return false;
@@ -14,8 +14,13 @@ bool MultiTargetFramebuffer::Create(std::initializer_list<const RenderTarget*> t
   for (const RenderTarget* t : targets) {
     if (t == nullptr || !t->Exists() || t->Width() != first->Width() || t->Height() != first->Height()) return false;
   }
+  if (stencil != nullptr &&
+      (!stencil->Exists() || stencil->Width() != first->Width() || stencil->Height() != first->Height())) {
+    return false;
+  }
   int i = 0;
   for (const RenderTarget* t : targets) textures_[i++] = t->Texture();
+  stencil_ = stencil != nullptr ? stencil->Renderbuffer() : 0;
   attachments_ = count;
   fbo_ = {MakeFramebuffer(), ffglkit::CurrentContext()};
   if (!fbo_) {
@@ -40,6 +45,7 @@ GLuint MultiTargetFramebuffer::MakeFramebuffer() const {
     buffers[i] = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
     glFramebufferTexture2D(GL_FRAMEBUFFER, buffers[i], GL_TEXTURE_2D, textures_[i], 0);
   }
+  if (stencil_ != 0) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil_);
   glDrawBuffers(attachments_, buffers);
   status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status == GL_FRAMEBUFFER_COMPLETE) return fbo;
@@ -61,6 +67,7 @@ void MultiTargetFramebuffer::Release() {
   fbo_.Release();
   width_ = height_ = 0;
   attachments_ = 0;
+  stencil_ = 0;
   std::fill(textures_, textures_ + kMaxAttachments, 0u);
 }
 

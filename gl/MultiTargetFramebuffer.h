@@ -12,6 +12,7 @@
 
 #include "gl/ContextIdentity.h"
 #include "gl/RenderTarget.h"
+#include "gl/StencilBuffer.h"
 
 namespace vex {
 
@@ -22,9 +23,10 @@ class MultiTargetFramebuffer {
   // Attaches the targets in order. Fails, changing nothing, when the framebuffer
   // already exists; fails and leaves nothing when a target is missing, the sizes
   // differ, there are more than kMaxAttachments, or GL finds the framebuffer
-  // incomplete. Binds through the host call's state cache; the host's draw buffers
-  // are never touched.
-  bool Create(std::initializer_list<const RenderTarget*> targets);
+  // incomplete. With `stencil`, that buffer (of the targets' size) is the
+  // framebuffer's depth-stencil attachment. Binds through the host call's state
+  // cache; the host's draw buffers are never touched.
+  bool Create(std::initializer_list<const RenderTarget*> targets, const StencilBuffer* stencil = nullptr);
   void Release();
   bool Exists() const { return static_cast<bool>(fbo_); }
   // The framebuffer in the current context (made here first when needed); 0 on failure.
@@ -33,6 +35,7 @@ class MultiTargetFramebuffer {
   uint32_t Width() const { return fbo_ ? width_ : 0; }
   uint32_t Height() const { return fbo_ ? height_ : 0; }
   int Attachments() const { return fbo_ ? attachments_ : 0; }
+  bool HasStencil() const { return fbo_ && stencil_ != 0; }
 
  private:
   GLuint MakeFramebuffer() const;
@@ -41,6 +44,7 @@ class MultiTargetFramebuffer {
   uint32_t height_ = 0;
   int attachments_ = 0;
   GLuint textures_[kMaxAttachments] = {};
+  GLuint stencil_ = 0;                                            // the stencil buffer's renderbuffer, or 0
   mutable ffglkit::GLHandle<ffglkit::GLKind::kFramebuffer> fbo_;  // of the context last drawn in
 };
 static_assert(ffglkit::kIsGLOwner<MultiTargetFramebuffer>);

@@ -154,6 +154,7 @@ void StateCache::Forget(GLKind kind, GLuint name) {
       if (uniformBuffer_ == name) uniformBuffer_ = 0;
       break;
     case GLKind::kQuery:
+    case GLKind::kRenderbuffer:  // never bound through the cache
       break;
   }
 }

@@ -137,18 +137,31 @@ vec2 neighbourVelocity(vec2 e) {
   return nbr / nbrWeight;
 }
 
+#ifdef FX_PHYSICS_MARK
+// Marks (in the stencil, its colour writes masked) the texels that need the window.
+void main() {
+  if (windowWithoutStructure()) discard;
+  springOut = vec4(0.0);
+  physOut = vec4(0.0);
+}
+#else
 void main() {
   vec2 e = fieldTexel;
   vec4 F = texture(fieldTex, uv);
   vec4 P = texture(physTex, uv);
   vec4 V = texture(physVTex, uv);
 
-  // The window is the body of a loop of one round or none: a rasteriser that runs
-  // neighbouring texels in lockstep leaves a loop as soon as none of them wants
-  // another round, where it would run both sides of a branch.
   float tr = 0.0;
   vec2 vn = vec2(0.0);
+#ifndef FX_PHYSICS_STILL
+  // The window is the body of a loop of one round or none: a GPU that runs
+  // neighbouring texels in lockstep leaves a loop as soon as none of them wants
+  // another round, where it would run both sides of a branch. A software
+  // rasteriser runs the round regardless: there the step is split by a stencil
+  // (FX_PHYSICS_STILL, the variant without the window, draws the texels where it
+  // weighs nothing).
   for (int r = 0; r < (windowWithoutStructure() ? 0 : 1); ++r) vn = windowFlow(tr);
+#endif
   // The measurement counts only where there is structure to track.
   float w = smoothstep(kStructureFloor, 200.0, tr) * warm;
   vec2 nbr = neighbourVelocity(e);
@@ -168,3 +181,4 @@ void main() {
   springOut = vec4(sv * warm, F.g, F.a);
   physOut = vec4(vel, d * warm);
 }
+#endif

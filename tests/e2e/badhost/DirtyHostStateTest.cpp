@@ -87,6 +87,18 @@ struct Snapshot {
     s.On("depth test", GL_DEPTH_TEST);
     s.Int("depth function", GL_DEPTH_FUNC);
     s.On("stencil test", GL_STENCIL_TEST);
+    for (const auto& [face, names] :
+         {std::pair{"front",
+                    std::vector<GLenum>{GL_STENCIL_FUNC, GL_STENCIL_REF, GL_STENCIL_VALUE_MASK, GL_STENCIL_WRITEMASK,
+                                        GL_STENCIL_FAIL, GL_STENCIL_PASS_DEPTH_FAIL, GL_STENCIL_PASS_DEPTH_PASS}},
+          std::pair{"back", std::vector<GLenum>{GL_STENCIL_BACK_FUNC, GL_STENCIL_BACK_REF, GL_STENCIL_BACK_VALUE_MASK,
+                                                GL_STENCIL_BACK_WRITEMASK, GL_STENCIL_BACK_FAIL,
+                                                GL_STENCIL_BACK_PASS_DEPTH_FAIL, GL_STENCIL_BACK_PASS_DEPTH_PASS}}}) {
+      for (size_t k = 0; k < names.size(); ++k)
+        s.Int(std::string(face) + " stencil state " + std::to_string(k), names[k]);
+    }
+    s.Int("stencil clear value", GL_STENCIL_CLEAR_VALUE);
+    s.Int("renderbuffer", GL_RENDERBUFFER_BINDING);
     s.On("cull face", GL_CULL_FACE);
     s.Int("front face", GL_FRONT_FACE);
     s.Ints("polygon mode", GL_POLYGON_MODE, 1);
@@ -336,6 +348,91 @@ TEST_F(DirtyHostStateTest, EveryLeftOverStateGivesTheCleanPictureAndComesBackAsF
   glDeleteTextures(kUnits, hostTextures.data());
   glDeleteBuffers(1, &unpackBuffer);
   glDeleteBuffers(2, uniformBuffers);
+}
+
+// On frames whose field is of the full grid the physics step masks its velocity
+// window with a stencil of its own. A host's stencil function, operations, masks,
+// clear value and renderbuffer binding come back as it left them, and its stencil
+// state changes no picture.
+class DirtyStencilHostTest : public e2e::ModuleFixture {
+ protected:
+  static constexpr int kW = 480;
+  static constexpr int kH = 270;
+  static constexpr int kFrames = 4;
+  DirtyStencilHostTest() : e2e::ModuleFixture(kW, kH) {}
+
+  std::vector<std::vector<uint8_t>> Run(const std::vector<GLuint>& inputs, const std::function<void()>& dirty,
+                                        const std::function<void()>& clean) {
+    std::vector<std::vector<uint8_t>> frames;
+    void* instance = nullptr;
+    auto call = [&](const char* what, const std::function<void()>& body) {
+      BindHost();
+      dirty();
+      const Snapshot before = Snapshot::Take();
+      body();
+      EXPECT_EQ(Snapshot::Take().ChangedFrom(before), "") << what;
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << what;
+      clean();
+    };
+    call("instantiate", [&] {
+      std::string error;
+      instance = loader_.Instantiate({0, 0, kW, kH}, &error);
+    });
+    if (!instance) {
+      ADD_FAILURE() << "no instance";
+      return frames;
+    }
+    for (int f = 0; f < kFrames; ++f) {
+      BindHost();
+      glClearColor(0, 0, 0, 0);
+      glClear(GL_COLOR_BUFFER_BIT);
+      loader_.SetTime(instance, f / 30.0);
+      ffgl::FFGLTextureStruct record{kW, kH, kW, kH, inputs[static_cast<size_t>(f)]};
+      call("frame", [&] {
+        ffgl::FFGLTextureStruct* records[1] = {&record};
+        ffgl::ProcessOpenGLStruct process{1, records, host_.fbo};
+        EXPECT_EQ(loader_.CallPtr(ffgl::FF_PROCESS_OPENGL, &process, instance).UIntValue, ffgl::FF_SUCCESS);
+      });
+      frames.push_back(host_.ReadRGBA8());
+    }
+    call("de-instantiate", [&] { EXPECT_TRUE(loader_.Deinstantiate(instance)); });
+    return frames;
+  }
+};
+
+TEST_F(DirtyStencilHostTest, HostStencilStateComesBackAndChangesNoPicture) {
+  std::vector<GLuint> inputs;
+  for (int f = 0; f < kFrames; ++f)
+    inputs.push_back(vextest::MakeTextureRGBA8(kW, kH, e2e::KeyedEllipse(kW, kH, 0.3f + 0.08f * f, 0.25f, 0.35f)));
+  GLuint hostRenderbuffer = 0;
+  glGenRenderbuffers(1, &hostRenderbuffer);
+
+  const auto nothing = [] {};
+  const auto clean = Run(inputs, nothing, nothing);
+  const auto dirty = Run(
+      inputs,
+      [&] {
+        glBindRenderbuffer(GL_RENDERBUFFER, hostRenderbuffer);
+        glClearStencil(5);
+        glStencilFuncSeparate(GL_FRONT, GL_NEVER, 3, 0x0f);
+        glStencilFuncSeparate(GL_BACK, GL_LESS, 7, 0xf0);
+        glStencilOpSeparate(GL_FRONT, GL_INVERT, GL_INCR, GL_DECR_WRAP);
+        glStencilOpSeparate(GL_BACK, GL_ZERO, GL_REPLACE, GL_INCR_WRAP);
+        glStencilMaskSeparate(GL_FRONT, 0x3c);
+        glStencilMaskSeparate(GL_BACK, 0x00);
+      },
+      [] {
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glClearStencil(0);
+        glStencilFunc(GL_ALWAYS, 0, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glStencilMask(0xff);
+      });
+  ASSERT_EQ(clean.size(), dirty.size());
+  for (size_t f = 0; f < clean.size(); ++f) EXPECT_EQ(LargestDifference(clean[f], dirty[f]), 0) << "frame " << f;
+
+  glDeleteRenderbuffers(1, &hostRenderbuffer);
+  glDeleteTextures(static_cast<GLsizei>(inputs.size()), inputs.data());
 }
 
 }  // namespace

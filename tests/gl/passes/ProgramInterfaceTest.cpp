@@ -53,6 +53,37 @@ TEST_P(ProgramInterfaceTest, MatchesTheInterfaceItIsCheckedForAtLoad) {
   }
 }
 
+// The physics step split by the flow reach: the stencil mark reads the reach alone,
+// the step without the velocity window neither the flow inputs nor their reach.
+class PhysicsSplitInterfaceTest : public PassTest {};
+
+TEST_F(PhysicsSplitInterfaceTest, MarkAndStillVariantsMatchTheirInterfaces) {
+  struct Variant {
+    const char* name;
+    std::string source;
+    const ffglkit::ProgramInterface& expected;
+    std::vector<std::string> samplers;
+  };
+  const Variant variants[] = {
+      {"physicsMark", vex::PhysicsMarkText(vex::glsl::physics), vex::interfaces::PhysicsMark(), {"flowReachTex"}},
+      {"physicsStill",
+       vex::PhysicsStillText(vex::glsl::physics),
+       vex::interfaces::PhysicsStill(),
+       {"fieldTex", "physTex", "physVTex"}},
+  };
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.name);
+    GLuint program = Program(v.source.c_str());
+    ASSERT_NE(program, 0u);
+    EXPECT_TRUE(ffglkit::BindInterface(program, v.name, v.expected));
+    std::vector<std::string> active = ActiveUniforms(program);
+    for (const std::string& sampler : v.samplers)
+      EXPECT_NE(std::find(active.begin(), active.end(), sampler), active.end()) << sampler;
+    // Neither variant reads what the window reads.
+    EXPECT_EQ(std::find(active.begin(), active.end(), "flowTex"), active.end());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FrameworkPrograms, ProgramInterfaceTest,
     ::testing::Values(
@@ -80,12 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
                     vex::interfaces::History},
         ProgramCase{
             "flowInputs", vex::glsl::flowInputs, {"fieldTex", "physVTex", "margin"}, vex::interfaces::FlowInputs},
-        ProgramCase{
-            "physics",
-            vex::glsl::physics,
-            {"fieldTex", "physTex", "physVTex", "flowTex", "flowReachTex", "fieldTexel", "gridTexel", "stepTime", "warm",
-             "inertia", "flowReach"},
-            vex::interfaces::Physics},
+        ProgramCase{"physics",
+                    vex::glsl::physics,
+                    {"fieldTex", "physTex", "physVTex", "flowTex", "flowReachTex", "fieldTexel", "gridTexel",
+                     "stepTime", "warm", "inertia", "flowReach"},
+                    vex::interfaces::Physics},
         ProgramCase{"flowReach", vex::glsl::flowReach, {"flowTex", "margin"}, vex::interfaces::FlowReach},
         ProgramCase{
             "inertiaLowPass", vex::glsl::inertiaLowPass, {"physTex", "aspectYX"}, vex::interfaces::InertiaLowPass},

@@ -68,6 +68,10 @@ TEST_F(FlowReachTest, SkippingTheWindowKeepsTheBodysPhysics) {
 
       vex::FXPipelineState& a = fast->State();
       vex::FXPipelineState& b = full->State();
+      // The step with the reach is drawn split by its stencil: the mark, the window
+      // where it is needed, the still variant elsewhere.
+      ASSERT_TRUE(a.physicsSplitOut[0].HasStencil() && a.physicsSplitOut[1].HasStencil());
+      ASSERT_TRUE(a.physicsMarkProgram.ready() && a.physicsStillProgram.ready());
       ASSERT_EQ(Read(a.physics.Current()), Read(b.physics.Current()));
       ASSERT_EQ(Read(a.spring.Current()), Read(b.spring.Current()));
       ASSERT_EQ(hostA.ReadRGBA8(), hostB.ReadRGBA8());

@@ -89,6 +89,9 @@ std::vector<ProgramTexts> AllPrograms() {
     const std::string name = std::string(stem) + "OffGrid";
     programs.push_back({name, fullscreen, {name, vex::OffGridText(text)}});
   }
+  // The physics step split by the flow reach: its stencil mark and the step without the window.
+  programs.push_back({"physicsMark", fullscreen, {"physicsMark", vex::PhysicsMarkText(vex::glsl::physics)}});
+  programs.push_back({"physicsStill", fullscreen, {"physicsStill", vex::PhysicsStillText(vex::glsl::physics)}});
 
   programs.push_back({"debrisComposite", tileQuad, {"debrisComposite", vex::glsl::debrisComposite}});
   // The per-shape programs the materials draw with.
