@@ -172,6 +172,8 @@ std::string PhysicsMarkText(const std::string& physicsText) {
   return DefineAfterVersion(physicsText, "FX_PHYSICS_MARK");
 }
 
+std::string OnGridStabiliseText(const std::string& text) { return DefineAfterVersion(text, "FX_INPUT_ON_GRID"); }
+
 ffglkit::Shader* FXPipelineState::OffGrid(ffglkit::LazyProgram& variant, const char* name, const char* program,
                                           const char* builtIn, const ffglkit::ProgramInterface& expected) {
   if (variant.state() == ffglkit::LazyProgram::State::kUnbuilt) {
@@ -182,6 +184,15 @@ ffglkit::Shader* FXPipelineState::OffGrid(ffglkit::LazyProgram& variant, const c
 
 ffglkit::Shader* FXPipelineState::OffGridBlur() {
   return OffGrid(blurOffGridProgram, "blurOffGrid", "blur", glsl::blur, interfaces::Blur());
+}
+
+ffglkit::Shader* FXPipelineState::OnGridStabilise() {
+  if (inputStabiliseOnGridProgram.state() == ffglkit::LazyProgram::State::kUnbuilt) {
+    inputStabiliseOnGridProgram.Ensure("inputStabilizeOnGrid", glsl::fullscreen,
+                                       OnGridStabiliseText(Text("inputStabilize", glsl::inputStabilize)).c_str(),
+                                       interfaces::InputStabilise());
+  }
+  return inputStabiliseOnGridProgram.ready() ? &inputStabiliseOnGridProgram.program() : nullptr;
 }
 
 ffglkit::Shader* FXPipelineState::OffGridPhysics() {
@@ -290,6 +301,7 @@ void FXPipelineState::Release() {
   flowReachProgram.Release();
   physicsStillProgram.Release();
   physicsMarkProgram.Release();
+  inputStabiliseOnGridProgram.Release();
   blurOffGridProgram.Release();
   physicsOffGridProgram.Release();
   copyProgram.Release();

@@ -27,6 +27,9 @@ std::string OffGridText(const std::string& text);
 // stencil mark of the others (FX_PHYSICS_MARK: discards where it weighs nothing).
 std::string PhysicsStillText(const std::string& physicsText);
 std::string PhysicsMarkText(const std::string& physicsText);
+// The input stabilisation compiled for inputs of the stage's size (FX_INPUT_ON_GRID):
+// the texel fetch alone.
+std::string OnGridStabiliseText(const std::string& text);
 
 struct FXPipelineState {
   // The flow inputs' format. Half floats would round each difference to 11 bits,
@@ -94,6 +97,7 @@ struct FXPipelineState {
   ffglkit::Shader flowInputProgram;
   ffglkit::Shader physicsProgram;
   ffglkit::Shader inputStabiliseProgram;
+  ffglkit::LazyProgram inputStabiliseOnGridProgram;  // made with the first on-grid input
   ffglkit::Shader fieldStabiliseProgram;
   ffglkit::Shader inertiaProgram;
   ffglkit::LazyProgram historyProgram;  // compiled in the first frame that wants it
@@ -137,6 +141,9 @@ struct FXPipelineState {
   // when they cannot be compiled (the frame then takes its taps on the grid).
   ffglkit::Shader* OffGridBlur();
   ffglkit::Shader* OffGridPhysics();
+  // The stabilisation's program for inputs of the stage's size, made when first
+  // asked for; null when it cannot be made (the general program serves them too).
+  ffglkit::Shader* OnGridStabilise();
 
   // Releases every target of the field-resolution set; the stored size stays.
   void ReleaseFieldSet();
@@ -150,10 +157,10 @@ struct FXPipelineState {
  private:
   ResourceState PrepareStabilisedPair(const FrameShape& shape);
   ResourceState PrepareHistory(const FrameShape& shape, ResourceState stabilisation);
-  // `program`'s text compiled with FX_OFF_GRID defined, once until Release.
   // (Re)makes the stencil and framebuffers of the split physics step for the set's
   // pairs; leaves none when the driver refuses them.
   void MakePhysicsSplit();
+  // `program`'s text compiled with FX_OFF_GRID defined, once until Release.
   ffglkit::Shader* OffGrid(ffglkit::LazyProgram& variant, const char* name, const char* program, const char* builtIn,
                            const ffglkit::ProgramInterface& expected);
   const char* Text(const char* program, const char* builtIn) const { return env_.programTexts(program, builtIn); }

@@ -19,7 +19,9 @@ GLuint Source(const PassFrame& f) {
 
 void Stabilise(PassFrame& f) {
   FXPipelineState& st = f.state;
-  RunStabilisation(f.plan.stabilise, {st.inputStabiliseProgram, f.input, st.stabilised}, f.quad);
+  ffglkit::Shader* onGrid = f.plan.stabilise.uniforms.inputOnGrid > 0.5f ? st.OnGridStabilise() : nullptr;
+  RunStabilisation(f.plan.stabilise, {onGrid != nullptr ? *onGrid : st.inputStabiliseProgram, f.input, st.stabilised},
+                   f.quad);
 }
 
 void History(PassFrame& f) {

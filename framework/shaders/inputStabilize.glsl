@@ -22,8 +22,14 @@ void main() {
   // repeats the picture's edge instead of whatever a host left there.
   ivec2 at = ivec2(gl_FragCoord.xy);
   ivec2 last = ivec2(inputRect.zw * vec2(textureSize(inputTexture, 0)));  // the picture's last texel
+#ifdef FX_INPUT_ON_GRID
+  // Compiled for inputs of the target's size: a software rasteriser runs both sides
+  // of the choice below, the filtered read included.
+  vec4 c = texelFetch(inputTexture, min(at, last), 0);
+#else
   vec4 c = inputOnGrid > 0.5 ? texelFetch(inputTexture, min(at, last), 0)
                              : texture(inputTexture, clamp(uv, inputRect.xy, inputRect.zw));
+#endif
   vec4 p = texelFetch(prevTex, at, 0);
   float k = clamp(amin + smoothstep(0.1, 0.45, abs(c.a - p.a)), 0.0, 1.0);
   float a = warm > 0.5 ? mix(p.a, c.a, k) : c.a;

@@ -1,5 +1,6 @@
 // Temporal smoothing of the input's coverage (8-bit, input resolution) and of the
 // mask field (16-bit float, field size).
+#include "framework/FXPipelineState.h"
 #include "framework/shaders/fieldStabilize.glsl.h"
 #include "framework/shaders/inputStabilize.glsl.h"
 #include "tests/gl/passes/PassHarness.h"
@@ -115,7 +116,8 @@ TEST_F(FieldStabilizeTest, CopiesWithAminOneOrWhileWarmingUp) {
 // fed its own previous output, give the same 8-bit pictures as the filtered
 // reference; an input of another size is still filtered. A padded input (the
 // picture smaller than its texture) repeats the picture's edge into the margin
-// either way, whatever the host left there.
+// either way, whatever the host left there. The variant compiled for inputs of the
+// target's size (the fetch alone) gives the same pictures as well.
 class InputStabilizeFetchTest : public PassTest {};
 
 TEST_F(InputStabilizeFetchTest, FetchedReadsMatchTheFilteredReferenceOverMovingFrames) {
@@ -142,13 +144,17 @@ TEST_F(InputStabilizeFetchTest, FetchedReadsMatchTheFilteredReferenceOverMovingF
         return Rgba{g * a, 0.6f * a, (1.0f - g) * a, a};
       });
     };
-    GLuint programs[2] = {Program(vex::reference::inputStabilizeFiltered), Program(vex::glsl::inputStabilize)};
-    GLuint prev[2] = {Texture8(w, h, [](int, int) { return Rgba{}; }), Texture8(w, h, [](int, int) { return Rgba{}; })};
+    const std::string onGridText = vex::OnGridStabiliseText(vex::glsl::inputStabilize);
+    GLuint programs[3] = {Program(vex::reference::inputStabilizeFiltered), Program(vex::glsl::inputStabilize),
+                          Program(onGridText.c_str())};
+    const int count = size.onGrid > 0.5f ? 3 : 2;
+    GLuint prev[3] = {Texture8(w, h, [](int, int) { return Rgba{}; }), Texture8(w, h, [](int, int) { return Rgba{}; }),
+                      Texture8(w, h, [](int, int) { return Rgba{}; })};
     int maxDiff = 0, margin = 0;
     for (int frame = 0; frame < 12; ++frame) {
       GLuint cur = figure(frame);
-      std::vector<uint8_t> out[2];
-      for (int k = 0; k < 2; ++k) {
+      std::vector<uint8_t> out[3];
+      for (int k = 0; k < count; ++k) {
         Target& t = NewTarget(w, h, GL_RGBA8);
         std::vector<PassUniform> uniforms = {
             {"amin", {0.28f}},
@@ -160,7 +166,8 @@ TEST_F(InputStabilizeFetchTest, FetchedReadsMatchTheFilteredReferenceOverMovingF
         out[k] = t.ReadRGBA8();
         prev[k] = t.texture;
       }
-      for (size_t i = 0; i < out[0].size(); ++i) maxDiff = std::max(maxDiff, std::abs(out[0][i] - out[1][i]));
+      for (int k = 1; k < count; ++k)
+        for (size_t i = 0; i < out[0].size(); ++i) maxDiff = std::max(maxDiff, std::abs(out[0][i] - out[k][i]));
       for (size_t i = 0; i < out[1].size(); i += 4)
         margin += out[1][i] == 255 && out[1][i + 1] == 0 && out[1][i + 2] == 255 ? 1 : 0;
     }

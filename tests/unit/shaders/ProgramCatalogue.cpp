@@ -92,6 +92,10 @@ std::vector<ProgramTexts> AllPrograms() {
   // The physics step split by the flow reach: its stencil mark and the step without the window.
   programs.push_back({"physicsMark", fullscreen, {"physicsMark", vex::PhysicsMarkText(vex::glsl::physics)}});
   programs.push_back({"physicsStill", fullscreen, {"physicsStill", vex::PhysicsStillText(vex::glsl::physics)}});
+  // The input stabilisation for inputs of the stage's size.
+  programs.push_back({"inputStabilizeOnGrid",
+                      fullscreen,
+                      {"inputStabilizeOnGrid", vex::OnGridStabiliseText(vex::glsl::inputStabilize)}});
 
   programs.push_back({"debrisComposite", tileQuad, {"debrisComposite", vex::glsl::debrisComposite}});
   // The per-shape programs the materials draw with.
