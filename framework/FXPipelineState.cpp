@@ -85,8 +85,12 @@ bool FXPipelineState::EnsureFieldSet(FrameSize requested, bool motionPass, bool 
   for (int i = 0; i < 2; ++i) {
     if (!recreate(physics.copy[i]) || !recreate(spring.copy[i])) return fail();
     if (i == 0 && genericInertia && !recreate(inertia)) return fail();
+    if (genericInertia && !recreateSized(displacement.copy[i], requested.width, requested.height, GL_RG16F)) {
+      return fail();
+    }
     physics.copy[i].Clear();
     spring.copy[i].Clear();
+    if (genericInertia) displacement.copy[i].Clear();
   }
 
   if (!recreateSized(flowInputs, requested.width + 2 * kFlowMargin, requested.height + 2 * kFlowMargin,
@@ -97,7 +101,7 @@ bool FXPipelineState::EnsureFieldSet(FrameSize requested, bool motionPass, bool 
   // attachments, draw buffers and checked completeness for the life of the set.
   for (int i = 0; i < 2; ++i) {
     physicsOut[i].Release();
-    if (env_.fieldTargetFails(creation++) || !physicsOut[i].Create({&spring.copy[1 - i], &physics.copy[1 - i]})) {
+    if (env_.fieldTargetFails(creation++) || !CreatePhysicsOut(physicsOut[i], 1 - i, nullptr)) {
       return fail();
     }
   }
@@ -247,14 +251,19 @@ ResourceState FXPipelineState::PrepareFlowReach(const FrameShape& shape) {
   return ResourceState::kMade;
 }
 
+bool FXPipelineState::CreatePhysicsOut(MultiTargetFramebuffer& out, int copy, const StencilBuffer* stencil) {
+  if (displacement.Exists())
+    return out.Create({&spring.copy[copy], &physics.copy[copy], &displacement.copy[copy]}, stencil);
+  return out.Create({&spring.copy[copy], &physics.copy[copy]}, stencil);
+}
+
 void FXPipelineState::MakePhysicsSplit() {
   physicsSplitOut[0].Release();
   physicsSplitOut[1].Release();
   physicsStencil.Release();
   const uint32_t width = physics.copy[0].Width(), height = physics.copy[0].Height();
-  if (!physicsStencil.Create(width, height) ||
-      !physicsSplitOut[0].Create({&spring.copy[1], &physics.copy[1]}, &physicsStencil) ||
-      !physicsSplitOut[1].Create({&spring.copy[0], &physics.copy[0]}, &physicsStencil)) {
+  if (!physicsStencil.Create(width, height) || !CreatePhysicsOut(physicsSplitOut[0], 1, &physicsStencil) ||
+      !CreatePhysicsOut(physicsSplitOut[1], 0, &physicsStencil)) {
     physicsSplitOut[0].Release();
     physicsSplitOut[1].Release();
     physicsStencil.Release();
@@ -275,6 +284,7 @@ void FXPipelineState::ReleaseFieldSet() {
   motionField.Release();
   physics.Release();
   spring.Release();
+  displacement.Release();
   inertia.Release();
   inertiaReachRows.Release();
   inertiaReach.Release();

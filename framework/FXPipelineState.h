@@ -50,13 +50,19 @@ struct FXPipelineState {
   TargetPair motionField;
   TargetPair physics;  // physics and spring flip together: one index
   TargetPair spring;
+  // The physics' displacement (its ba) once more as RG16F: what the main program's
+  // inertia disc reads nine times a pixel, at half the texel's size and conversion
+  // work (effects with the generic inertia). Drawn with the physics, so its newest
+  // copy is the one at physics.current (its own index is not used).
+  TargetPair displacement;
   RenderTarget inertia;
   // The flow inputs of the physics step: the field size plus kFlowMargin texels on
   // every side.
   RenderTarget flowInputs;
   // The physics step's two outputs, one framebuffer per value of the shared index:
-  // physicsOut[i] draws into spring.copy[1 - i] (attachment 0) and
-  // physics.copy[1 - i] (attachment 1), the other copies while i is current.
+  // physicsOut[i] draws into spring.copy[1 - i] (attachment 0),
+  // physics.copy[1 - i] (attachment 1) and, where it exists, displacement.copy[1 - i]
+  // (attachment 2): the other copies while i is current.
   MultiTargetFramebuffer physicsOut[2];
   // The same outputs with a stencil buffer, for the physics step split by the flow
   // reach (RunPhysics): made with the set when the driver gives them; without them
@@ -160,6 +166,8 @@ struct FXPipelineState {
   // (Re)makes the stencil and framebuffers of the split physics step for the set's
   // pairs; leaves none when the driver refuses them.
   void MakePhysicsSplit();
+  // The physics step's framebuffer drawing into the pairs' `copy`.
+  bool CreatePhysicsOut(MultiTargetFramebuffer& out, int copy, const StencilBuffer* stencil);
   // `program`'s text compiled with FX_OFF_GRID defined, once until Release.
   ffglkit::Shader* OffGrid(ffglkit::LazyProgram& variant, const char* name, const char* program, const char* builtIn,
                            const ffglkit::ProgramInterface& expected);

@@ -101,6 +101,8 @@ void Main(PassFrame& f) {
   bind(MainSampler::kRevealField, p.bindReveal ? st.history.Current().Texture() : 0);
   bind(MainSampler::kInertiaField, p.bindInertia ? st.inertia.Texture() : 0);
   bind(MainSampler::kInertiaReach, p.bindInertiaReach ? st.inertiaReach.Texture() : 0);
+  bind(MainSampler::kInertiaDisplacement,
+       st.displacement.Exists() ? st.displacement.copy[st.physics.current].Texture() : 0);
   RunMainPass(p, io, f.quad);
 }
 

@@ -17,6 +17,7 @@ enum class MainSampler {
   kRevealField,
   kInertiaField,
   kInertiaReach,
+  kInertiaDisplacement,
   kCount
 };
 
@@ -27,13 +28,14 @@ struct MainSamplerUnit {
 };
 
 constexpr MainSamplerUnit kMainSamplerUnits[] = {
-    {"inputTexture", 0, true},  // the input, or its stabilised copy
-    {"maskField", 1},           // the smoothed mask field
-    {"motionField", 3},         // the motion field (effects with the motion pass)
-    {"physField", 5},           // body velocity and spring displacement
-    {"revealField", 6},         // the motion history behind the reveal
-    {"inertiaField", 15},       // the low-passed displacement of large renders
-    {"inertiaReach", 14},       // where the inertia disc can read a displacement that shows
+    {"inputTexture", 0, true},    // the input, or its stabilised copy
+    {"maskField", 1},             // the smoothed mask field
+    {"motionField", 3},           // the motion field (effects with the motion pass)
+    {"physField", 5},             // body velocity and spring displacement
+    {"revealField", 6},           // the motion history behind the reveal
+    {"inertiaField", 15},         // the low-passed displacement of large renders
+    {"inertiaReach", 14},         // where the inertia disc can read a displacement that shows
+    {"inertiaDisplacement", 13},  // rg: physField's ba, what the inertia disc reads
 };
 static_assert(sizeof(kMainSamplerUnits) / sizeof(kMainSamplerUnits[0]) == static_cast<size_t>(MainSampler::kCount),
               "one unit per main sampler");

@@ -25,6 +25,9 @@ bool FormatFor(GLenum internalFormat, FormatInfo* info) {
     case GL_RGBA32F:
       *info = {GL_RGBA, GL_FLOAT, GL_LINEAR};
       return true;
+    case GL_RG16F:
+      *info = {GL_RG, GL_FLOAT, GL_LINEAR};
+      return true;
     case GL_RGBA32UI:
       // An integer texture is only complete with nearest filtering; it is read with texelFetch.
       *info = {GL_RGBA_INTEGER, GL_UNSIGNED_INT, GL_NEAREST};

@@ -19,6 +19,7 @@ layout(std140) uniform PhysicsUniforms {
 in vec2 uv;
 layout(location = 0) out vec4 springOut;
 layout(location = 1) out vec4 physOut;
+layout(location = 2) out vec4 displacementOut;  // rg: physOut's ba again, for the inertia disc
 
 const float kSpring = 101.0;                   // about 1.6 Hz
 const float kDamping = 2.0 * 0.35 * sqrt(101.0);  // damping ratio 0.35: visible overshoot
@@ -143,6 +144,7 @@ void main() {
   if (windowWithoutStructure()) discard;
   springOut = vec4(0.0);
   physOut = vec4(0.0);
+  displacementOut = vec4(0.0);
 }
 #else
 void main() {
@@ -180,5 +182,6 @@ void main() {
   // first real step has a valid comparison.
   springOut = vec4(sv * warm, F.g, F.a);
   physOut = vec4(vel, d * warm);
+  displacementOut = vec4(physOut.ba, 0.0, 0.0);
 }
 #endif

@@ -8,6 +8,9 @@
 // reach's cell of p: the cells hold the largest displacement within the disc's
 // reach, and 0.0014 leaves room for their 16-bit rounding. False without the reach.
 const int kInertiaReachCell = 8;
+// inertiaD(p) read from the displacement's own RG16F copy: the same half floats,
+// filtered alike, for less work per read.
+vec2 fxDiscDisplacement(vec2 p) { return textureLod(inertiaDisplacement, clamp(p, 0.0, 1.0), 0.0).rg; }
 bool fxInertiaStill(vec2 p) {
     if (fxInertiaReach < 0.5) return false;
     ivec2 cells = textureSize(inertiaReach, 0);
@@ -39,9 +42,9 @@ void main()
             moves = !fxInertiaStill(uv0);
             for (int r = 0; r < (moves ? 1 : 0); ++r) {
                 float aspYX = resolution.y / max(resolution.x, 1.0);
-                vec2 sum = kInertiaDiscCentreWeight * inertiaD(uv0);
+                vec2 sum = kInertiaDiscCentreWeight * fxDiscDisplacement(uv0);
                 for (int k = 1; k <= kInertiaDiscTaps; ++k) {
-                    sum += inertiaD(uv0 + inertiaDiscTap(k, aspYX));
+                    sum += fxDiscDisplacement(uv0 + inertiaDiscTap(k, aspYX));
                 }
                 Dm = sum / kInertiaDiscTotalWeight;
             }

@@ -107,11 +107,11 @@ TEST_F(AnalysisStateTest, StepTimeFollowsTheHostClockAndTheSmoothingUsesThePrevi
     double hostTime;
     float stepTime;  // the one physics used in this frame
   };
-  const Step steps[] = {{10.0, 1.0f / 60.0f},   // first frame: no previous time
+  const Step steps[] = {{10.0, 1.0f / 60.0f},  // first frame: no previous time
                         {10.0 + 1.0 / 30.0, 1.0f / 30.0f},
-                        {12.1, 1.0f / 15.0f},   // a 2 s jump is clamped
-                        {12.1, 1.0f / 60.0f},   // standing still
-                        {12.0, 1.0f / 60.0f},   // running backwards
+                        {12.1, 1.0f / 15.0f},  // a 2 s jump is clamped
+                        {12.1, 1.0f / 60.0f},  // standing still
+                        {12.0, 1.0f / 60.0f},  // running backwards
                         {12.0005, 1.0f / 240.0f}};
   float previous = 1.0f / 60.0f;
   for (const Step& s : steps) {
@@ -254,9 +254,9 @@ TEST_F(AnalysisStateTest, TheMainPassSeesEveryAnalysisResultOnItsUnit) {
   };
   // The reveal stays bound once the history pair exists, also in frames whose
   // history pass did not run.
-  for (const Step& s : {Step{"no reveal yet", 0, small, false, false}, Step{"reveal", 1, small, true, false},
-                        Step{"reveal off, pair kept", 0, small, true, false},
-                        Step{"large render", 0, large, true, true}}) {
+  for (const Step& s :
+       {Step{"no reveal yet", 0, small, false, false}, Step{"reveal", 1, small, true, false},
+        Step{"reveal off, pair kept", 0, small, true, false}, Step{"large render", 0, large, true, true}}) {
     SCOPED_TRACE(s.name);
     probe->Set("Motion_Mode", s.motionMode);
     ASSERT_EQ(RunFrame(*probe, host->fbo, s.vp, &input), ffgl::FF_SUCCESS);
@@ -275,10 +275,10 @@ TEST_F(AnalysisStateTest, TheMainPassSeesEveryAnalysisResultOnItsUnit) {
     for (int unit : {2, 4, 7, 8}) EXPECT_EQ(units[unit], 0) << "unit " << unit;
     // Each sampler of the main program names its unit.
     const GLuint program = probe->MainProgram();
-    for (const auto& [name, unit] : {std::pair{"inputTexture", 0}, std::pair{"maskField", 1},
-                                     std::pair{"motionField", 3}, std::pair{"physField", 5},
-                                     std::pair{"revealField", 6}, std::pair{"inertiaField", 15},
-                                     std::pair{"inertiaReach", 14}}) {
+    for (const auto& [name, unit] :
+         {std::pair{"inputTexture", 0}, std::pair{"maskField", 1}, std::pair{"motionField", 3},
+          std::pair{"physField", 5}, std::pair{"revealField", 6}, std::pair{"inertiaField", 15},
+          std::pair{"inertiaReach", 14}}) {
       const GLint loc = glGetUniformLocation(program, name);
       if (loc < 0) continue;  // not used by this program
       GLint value = -1;
@@ -332,6 +332,9 @@ TEST_F(AnalysisStateTest, EveryPassGetsItsUniformsFromTheParametersAndTheRightSt
   ASSERT_TRUE(probe->Last().physics.lowPass);
 
   const vex::FXPipelineState& st = probe->State();
+  // The input has the stage's size: the smoothing drew with the variant for it.
+  ASSERT_TRUE(st.inputStabiliseOnGridProgram.ready());
+  const ffglkit::Shader* stabilise = &st.inputStabiliseOnGridProgram.program();
   const float previousStep = 60.0f * (1.0f / 30.0f);
   const float amin = 1.0f - static_cast<float>(std::pow(0.45, previousStep));
   const float decay = static_cast<float>(std::pow(0.5, previousStep));
@@ -343,7 +346,7 @@ TEST_F(AnalysisStateTest, EveryPassGetsItsUniformsFromTheParametersAndTheRightSt
   const float fieldTexelY = 1.0f / 16.0f;
   const float maxUV[2] = {64.0f / 80.0f, 36.0f / 40.0f};
   const Expect expected[] = {
-      {&st.inputStabiliseProgram, "amin", {amin, 0}},
+      {stabilise, "amin", {amin, 0}},
       {&st.historyProgram.program(), "texel", {1.0f / 80.0f, 1.0f / 40.0f}},
       {&st.historyProgram.program(), "threshold", {0.14f - 0.11f * 0.3f, 0}},
       {&st.historyProgram.program(), "decay", {decay, 0}},
@@ -372,7 +375,7 @@ TEST_F(AnalysisStateTest, EveryPassGetsItsUniformsFromTheParametersAndTheRightSt
     EXPECT_NEAR(v[1], e.value[1], 1e-5f) << e.name;
   }
   // By the third frame every warm-up has run out.
-  for (const Expect& e : {Expect{&st.inputStabiliseProgram, "warm", {1, 0}}, Expect{&st.historyProgram.program(), "warm", {1, 0}},
+  for (const Expect& e : {Expect{stabilise, "warm", {1, 0}}, Expect{&st.historyProgram.program(), "warm", {1, 0}},
                           Expect{&st.fieldStabiliseProgram, "warm", {1, 0}}, Expect{&st.motionProgram, "warm", {1, 0}},
                           Expect{&st.physicsProgram, "warm", {1, 0}}}) {
     EXPECT_EQ(ProgramUniform(*e.program, e.name)[0], 1.0f) << e.name;

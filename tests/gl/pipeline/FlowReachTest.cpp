@@ -87,6 +87,40 @@ TEST_F(FlowReachTest, SkippingTheWindowKeepsTheBodysPhysics) {
   }
 }
 
+// The main program's inertia disc reads the displacement from its own RG16F copy,
+// drawn by the physics step beside the physics: over moving frames, in both the
+// split and the single draw, the copy holds exactly the physics' ba.
+TEST_F(FlowReachTest, TheDisplacementCopyHoldsThePhysicsDisplacement) {
+  constexpr int w = 640, h = 360;
+  vextest::FrameworkTestEnv withReach, withoutReach;
+  withoutReach.texts["flowReach"] = "#version 410 core\nthis does not compile\n";
+  for (vextest::FrameworkTestEnv* env : {&withReach, &withoutReach}) {
+    auto fx = Instantiate<PassThroughProbe>(w, h, kPassThroughLook, env->Env());
+    ASSERT_TRUE(fx);
+    vextest::Target& host = HostTarget(w, h);
+    const GLint vp[4] = {0, 0, w, h};
+    bool moved = false;
+    for (int f = 0; f < 10; ++f) {
+      SCOPED_TRACE(f);
+      ffgl::FFGLTextureStruct input = Input(w, h, KeyedFigure(w, h, FigureX(f)));
+      fx->SetTime(f / 30.0);
+      ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
+      vex::FXPipelineState& st = fx->State();
+      ASSERT_TRUE(st.displacement.Exists());
+      const std::vector<float> physics = Read(st.physics.Current());
+      const std::vector<float> copy = Read(st.displacement.copy[st.physics.current]);
+      ASSERT_EQ(physics.size(), copy.size());
+      for (size_t i = 0; i < physics.size(); i += 4) {
+        ASSERT_EQ(copy[i], physics[i + 2]) << "texel " << i / 4;
+        ASSERT_EQ(copy[i + 1], physics[i + 3]) << "texel " << i / 4;
+        moved = moved || physics[i + 2] != 0.0f;
+      }
+    }
+    EXPECT_TRUE(moved) << "the figure never displaced the costume";
+    Deinstantiate(fx);
+  }
+}
+
 // One texel of the flow inputs set, in inputs that are zero elsewhere: the cells
 // whose window can read it (it lies within 3 texels of the cell) hold its
 // differences, every other cell nothing. Not-a-number or infinity in any of the

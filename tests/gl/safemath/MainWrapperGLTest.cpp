@@ -96,9 +96,33 @@ class MainWrapperGL : public vextest::GLTest {
     return textures_.back();
   }
 
+  // The displacement's own copy, as the physics step writes it beside the physics:
+  // rg = phys's ba, same size and filtering.
+  GLuint DisplacementOf(GLuint phys) {
+    GLint w = 0, h = 0, minFilter = 0, magFilter = 0;
+    glBindTexture(GL_TEXTURE_2D, phys);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+    std::vector<float> px(static_cast<size_t>(4 * w * h));
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, px.data());
+    for (size_t i = 0; i < px.size(); i += 4) {
+      px[i] = px[i + 2];
+      px[i + 1] = px[i + 3];
+      px[i + 2] = px[i + 3] = 0.0f;
+    }
+    textures_.push_back(vextest::MakeTextureFloat(w, h, px));
+    glBindTexture(GL_TEXTURE_2D, textures_.back());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return textures_.back();
+  }
+
   // Composes with the given defines, draws once and returns the RGBA32F pixels.
-  std::vector<float> Draw(const vex::CompositionSettings& settings, const Uniforms& u, GLuint phys,
-                          GLuint inertia, GLuint reveal, GLuint input, int w = kW, int h = kH) {
+  std::vector<float> Draw(const vex::CompositionSettings& settings, const Uniforms& u, GLuint phys, GLuint inertia,
+                          GLuint reveal, GLuint input, int w = kW, int h = kH) {
     const std::string fragment = kPreamble + vex::ComposeMainCode(kEffect, settings, kCommon);
     std::string log;
     const GLuint program = vextest::LinkProgram(vex::FXBase::MainVertexSource(), fragment, &log);
@@ -126,8 +150,11 @@ class MainWrapperGL : public vextest::GLTest {
       const char* name;
       int unit;
       GLuint texture;
-    } bindings[] = {{"inputTexture", 0, input}, {"physField", 5, phys}, {"revealField", 6, reveal},
-                    {"inertiaField", 15, inertia}};
+    } bindings[] = {{"inputTexture", 0, input},
+                    {"physField", 5, phys},
+                    {"revealField", 6, reveal},
+                    {"inertiaField", 15, inertia},
+                    {"inertiaDisplacement", 13, DisplacementOf(phys)}};
     for (const auto& b : bindings) {
       glUniform1i(loc(b.name), b.unit);
       glActiveTexture(GL_TEXTURE0 + b.unit);
@@ -159,9 +186,9 @@ TEST_F(MainWrapperGL, InertiaDisplacesTheEffect) {
     bool generic;
     float inertia;
     float pre;
-    float dx, dy;              // spring displacement in the physics field
-    float preDx, preDy;        // low-passed displacement in the inertia field
-    float shiftX, shiftY;      // expected displacement in frame units
+    float dx, dy;          // spring displacement in the physics field
+    float preDx, preDy;    // low-passed displacement in the inertia field
+    float shiftX, shiftY;  // expected displacement in frame units
   };
   // smoothstep(0.0015, 0.005, 0.003) = 0.393586
   const Case cases[] = {
@@ -293,8 +320,8 @@ TEST_F(MainWrapperGL, SpringDisplacementIsTheWeightedMeanOfNineTapsOnARoundDisc)
       ++checked;
       if (std::fabs(p[0] - wantX) > 2e-5f || std::fabs(p[1] - wantY) > 2e-5f) {
         if (++wrong <= 5)
-          ADD_FAILURE() << "pixel " << x << "," << y << ": displaced to (" << p[0] << ", " << p[1]
-                        << "), expected (" << wantX << ", " << wantY << ")";
+          ADD_FAILURE() << "pixel " << x << "," << y << ": displaced to (" << p[0] << ", " << p[1] << "), expected ("
+                        << wantX << ", " << wantY << ")";
       }
     }
   }

@@ -48,7 +48,8 @@ TEST(ReplaceInputUV, ReplacesTheNameButNotLongerNamesHoldingIt) {
 
 TEST(ComposeMainCode, AnEffectNameHoldingIUvKeepsItsSpelling) {
   // Its declaration and its uses must stay one name, or the program fails to compile.
-  const std::string effect = "uniform float i_uvScale;\nvoid main() { fragColor = vec4(i_uv * i_uvScale, 0.0, 1.0); }\n";
+  const std::string effect =
+      "uniform float i_uvScale;\nvoid main() { fragColor = vec4(i_uv * i_uvScale, 0.0, 1.0); }\n";
   const std::string code = vex::ComposeMainCode(effect, {}, "");
   EXPECT_EQ(Count(code, "i_uvScale"), 2u);
   EXPECT_EQ(Count(code, "fxUVScale"), 0u);
@@ -70,7 +71,8 @@ TEST(FrameworkHeader, LinesFollowTheSettings) {
   const std::string declarations =
       "vec2 fxUV;\nvec2 fxUV0;\nuniform sampler2D maskField;\nuniform sampler2D motionField;\n"
       "uniform sampler2D physField;\nuniform sampler2D revealField;\nuniform sampler2D inertiaField;\n"
-      "uniform sampler2D inertiaReach;\n" +
+      "uniform sampler2D inertiaReach;\n"
+      "uniform sampler2D inertiaDisplacement;\n" +
       std::string(vex::glsl::mainUniforms);
   for (const Case& c : cases) {
     EXPECT_EQ(vex::FrameworkHeader(c.settings), c.defines + declarations) << c.defines;
