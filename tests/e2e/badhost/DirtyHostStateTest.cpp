@@ -125,12 +125,70 @@ struct Snapshot {
   }
 };
 
-class DirtyHostStateTest : public e2e::ModuleFixture {
+// One instance life at the fixture's size with `dirty` applied around every call
+// (undone for the read-back): the host state must come back as found and no call
+// may leave a GL error. Returns the frames as the host's framebuffer held them.
+class DirtyHostLife : public e2e::ModuleFixture {
+ protected:
+  DirtyHostLife(int width, int height)
+      : e2e::ModuleFixture(width, height),
+        width_(static_cast<uint32_t>(width)),
+        height_(static_cast<uint32_t>(height)) {}
+
+  std::vector<std::vector<uint8_t>> Life(const std::vector<GLuint>& inputs,
+                                         const std::vector<std::pair<const char*, float>>& values,
+                                         const std::function<void()>& dirty, const std::function<void()>& clean,
+                                         const std::string& label) {
+    std::vector<std::vector<uint8_t>> frames;
+    auto call = [&](const char* what, const std::function<void()>& body) {
+      BindHost();
+      dirty();
+      const Snapshot before = Snapshot::Take();
+      body();
+      EXPECT_EQ(Snapshot::Take().ChangedFrom(before), "") << label << ": " << what;
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << label << ": " << what;
+      clean();
+    };
+    call("instantiate", [&] {
+      std::string error;
+      instance_ = loader_.Instantiate({0, 0, width_, height_}, &error);
+    });
+    if (!instance_) {
+      ADD_FAILURE() << label << ": no instance";
+      return frames;
+    }
+    for (const auto& [name, value] : values) SetParam(name, value);
+    for (size_t f = 0; f < inputs.size(); ++f) {
+      BindHost();
+      glClearColor(0, 0, 0, 0);
+      glClear(GL_COLOR_BUFFER_BIT);
+      loader_.SetTime(instance_, static_cast<double>(f) / 30.0);
+      ffgl::FFGLTextureStruct record{width_, height_, width_, height_, inputs[f]};
+      call("frame", [&] {
+        ffgl::FFGLTextureStruct* records[1] = {&record};
+        ffgl::ProcessOpenGLStruct process{1, records, host_.fbo};
+        EXPECT_EQ(loader_.CallPtr(ffgl::FF_PROCESS_OPENGL, &process, instance_).UIntValue, ffgl::FF_SUCCESS)
+            << label << ", frame " << f;
+      });
+      frames.push_back(host_.ReadRGBA8());
+    }
+    call("de-instantiate", [&] {
+      EXPECT_TRUE(loader_.Deinstantiate(instance_));
+      instance_ = nullptr;
+    });
+    return frames;
+  }
+
+ private:
+  uint32_t width_, height_;
+};
+
+class DirtyHostStateTest : public DirtyHostLife {
  protected:
   static constexpr int kW = 64;
   static constexpr int kH = 36;
   static constexpr int kFrames = 3;
-  DirtyHostStateTest() : e2e::ModuleFixture(kW, kH) {}
+  DirtyHostStateTest() : DirtyHostLife(kW, kH) {}
 
   void SetUp() override {
     e2e::ModuleFixture::SetUp();
@@ -148,48 +206,9 @@ class DirtyHostStateTest : public e2e::ModuleFixture {
     std::vector<std::pair<const char*, float>> values;
   };
 
-  // One instance life with `dirty` applied around every call (undone for the read-back);
-  // returns the frames as the host's framebuffer held them.
   std::vector<std::vector<uint8_t>> Run(const Look& look, const std::function<void()>& dirty,
                                         const std::function<void()>& clean, const std::string& row) {
-    std::vector<std::vector<uint8_t>> frames;
-    auto call = [&](const char* what, const std::function<void()>& body) {
-      BindHost();
-      dirty();
-      const Snapshot before = Snapshot::Take();
-      body();
-      EXPECT_EQ(Snapshot::Take().ChangedFrom(before), "") << row << ", " << look.name << ": " << what;
-      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << row << ", " << look.name << ": " << what;
-      clean();
-    };
-    call("instantiate", [&] {
-      std::string error;
-      instance_ = loader_.Instantiate({0, 0, kW, kH}, &error);
-    });
-    if (!instance_) {
-      ADD_FAILURE() << row << ": no instance";
-      return frames;
-    }
-    for (const auto& [name, value] : look.values) SetParam(name, value);
-    for (int f = 0; f < kFrames; ++f) {
-      BindHost();
-      glClearColor(0, 0, 0, 0);
-      glClear(GL_COLOR_BUFFER_BIT);
-      loader_.SetTime(instance_, f / 30.0);
-      ffgl::FFGLTextureStruct record{kW, kH, kW, kH, inputs_[static_cast<size_t>(f)]};
-      call("frame", [&] {
-        ffgl::FFGLTextureStruct* records[1] = {&record};
-        ffgl::ProcessOpenGLStruct process{1, records, host_.fbo};
-        EXPECT_EQ(loader_.CallPtr(ffgl::FF_PROCESS_OPENGL, &process, instance_).UIntValue, ffgl::FF_SUCCESS)
-            << row << ", " << look.name << ", frame " << f;
-      });
-      frames.push_back(host_.ReadRGBA8());
-    }
-    call("de-instantiate", [&] {
-      EXPECT_TRUE(loader_.Deinstantiate(instance_));
-      instance_ = nullptr;
-    });
-    return frames;
+    return Life(inputs_, look.values, dirty, clean, row + ", " + look.name);
   }
 
   std::vector<GLuint> inputs_;
@@ -354,50 +373,12 @@ TEST_F(DirtyHostStateTest, EveryLeftOverStateGivesTheCleanPictureAndComesBackAsF
 // window with a stencil of its own. A host's stencil function, operations, masks,
 // clear value and renderbuffer binding come back as it left them, and its stencil
 // state changes no picture.
-class DirtyStencilHostTest : public e2e::ModuleFixture {
+class DirtyStencilHostTest : public DirtyHostLife {
  protected:
   static constexpr int kW = 480;
   static constexpr int kH = 270;
   static constexpr int kFrames = 4;
-  DirtyStencilHostTest() : e2e::ModuleFixture(kW, kH) {}
-
-  std::vector<std::vector<uint8_t>> Run(const std::vector<GLuint>& inputs, const std::function<void()>& dirty,
-                                        const std::function<void()>& clean) {
-    std::vector<std::vector<uint8_t>> frames;
-    void* instance = nullptr;
-    auto call = [&](const char* what, const std::function<void()>& body) {
-      BindHost();
-      dirty();
-      const Snapshot before = Snapshot::Take();
-      body();
-      EXPECT_EQ(Snapshot::Take().ChangedFrom(before), "") << what;
-      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << what;
-      clean();
-    };
-    call("instantiate", [&] {
-      std::string error;
-      instance = loader_.Instantiate({0, 0, kW, kH}, &error);
-    });
-    if (!instance) {
-      ADD_FAILURE() << "no instance";
-      return frames;
-    }
-    for (int f = 0; f < kFrames; ++f) {
-      BindHost();
-      glClearColor(0, 0, 0, 0);
-      glClear(GL_COLOR_BUFFER_BIT);
-      loader_.SetTime(instance, f / 30.0);
-      ffgl::FFGLTextureStruct record{kW, kH, kW, kH, inputs[static_cast<size_t>(f)]};
-      call("frame", [&] {
-        ffgl::FFGLTextureStruct* records[1] = {&record};
-        ffgl::ProcessOpenGLStruct process{1, records, host_.fbo};
-        EXPECT_EQ(loader_.CallPtr(ffgl::FF_PROCESS_OPENGL, &process, instance).UIntValue, ffgl::FF_SUCCESS);
-      });
-      frames.push_back(host_.ReadRGBA8());
-    }
-    call("de-instantiate", [&] { EXPECT_TRUE(loader_.Deinstantiate(instance)); });
-    return frames;
-  }
+  DirtyStencilHostTest() : DirtyHostLife(kW, kH) {}
 };
 
 TEST_F(DirtyStencilHostTest, HostStencilStateComesBackAndChangesNoPicture) {
@@ -408,9 +389,9 @@ TEST_F(DirtyStencilHostTest, HostStencilStateComesBackAndChangesNoPicture) {
   glGenRenderbuffers(1, &hostRenderbuffer);
 
   const auto nothing = [] {};
-  const auto clean = Run(inputs, nothing, nothing);
-  const auto dirty = Run(
-      inputs,
+  const auto clean = Life(inputs, {}, nothing, nothing, "clean");
+  const auto dirty = Life(
+      inputs, {},
       [&] {
         glBindRenderbuffer(GL_RENDERBUFFER, hostRenderbuffer);
         glClearStencil(5);
@@ -427,7 +408,8 @@ TEST_F(DirtyStencilHostTest, HostStencilStateComesBackAndChangesNoPicture) {
         glStencilFunc(GL_ALWAYS, 0, 0xff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         glStencilMask(0xff);
-      });
+      },
+      "dirty stencil");
   ASSERT_EQ(clean.size(), dirty.size());
   for (size_t f = 0; f < clean.size(); ++f) EXPECT_EQ(LargestDifference(clean[f], dirty[f]), 0) << "frame " << f;
 
