@@ -178,29 +178,26 @@ std::string PhysicsMarkText(const std::string& physicsText) {
 
 std::string OnGridStabiliseText(const std::string& text) { return DefineAfterVersion(text, "FX_INPUT_ON_GRID"); }
 
-ffglkit::Shader* FXPipelineState::OffGrid(ffglkit::LazyProgram& variant, const char* name, const char* program,
-                                          const char* builtIn, const ffglkit::ProgramInterface& expected) {
+ffglkit::Shader* FXPipelineState::Variant(ffglkit::LazyProgram& variant, const char* name, const char* program,
+                                          const char* builtIn, std::string (*textOf)(const std::string&),
+                                          const ffglkit::ProgramInterface& expected) {
   if (variant.state() == ffglkit::LazyProgram::State::kUnbuilt) {
-    variant.Ensure(name, glsl::fullscreen, OffGridText(Text(program, builtIn)).c_str(), expected);
+    variant.Ensure(name, glsl::fullscreen, textOf(Text(program, builtIn)).c_str(), expected);
   }
   return variant.ready() ? &variant.program() : nullptr;
 }
 
 ffglkit::Shader* FXPipelineState::OffGridBlur() {
-  return OffGrid(blurOffGridProgram, "blurOffGrid", "blur", glsl::blur, interfaces::Blur());
+  return Variant(blurOffGridProgram, "blurOffGrid", "blur", glsl::blur, OffGridText, interfaces::Blur());
 }
 
 ffglkit::Shader* FXPipelineState::OnGridStabilise() {
-  if (inputStabiliseOnGridProgram.state() == ffglkit::LazyProgram::State::kUnbuilt) {
-    inputStabiliseOnGridProgram.Ensure("inputStabilizeOnGrid", glsl::fullscreen,
-                                       OnGridStabiliseText(Text("inputStabilize", glsl::inputStabilize)).c_str(),
-                                       interfaces::InputStabilise());
-  }
-  return inputStabiliseOnGridProgram.ready() ? &inputStabiliseOnGridProgram.program() : nullptr;
+  return Variant(inputStabiliseOnGridProgram, "inputStabilizeOnGrid", "inputStabilize", glsl::inputStabilize,
+                 OnGridStabiliseText, interfaces::InputStabilise());
 }
 
 ffglkit::Shader* FXPipelineState::OffGridPhysics() {
-  return OffGrid(physicsOffGridProgram, "physicsOffGrid", "physics", glsl::physics, interfaces::Physics());
+  return Variant(physicsOffGridProgram, "physicsOffGrid", "physics", glsl::physics, OffGridText, interfaces::Physics());
 }
 
 ResourceState FXPipelineState::PrepareInertiaReach(const FrameShape& shape) {

@@ -168,9 +168,10 @@ struct FXPipelineState {
   void MakePhysicsSplit();
   // The physics step's framebuffer drawing into the pairs' `copy`.
   bool CreatePhysicsOut(MultiTargetFramebuffer& out, int copy, const StencilBuffer* stencil);
-  // `program`'s text compiled with FX_OFF_GRID defined, once until Release.
-  ffglkit::Shader* OffGrid(ffglkit::LazyProgram& variant, const char* name, const char* program, const char* builtIn,
-                           const ffglkit::ProgramInterface& expected);
+  // `program`'s text as `textOf` makes it (a define added), compiled into `variant`
+  // once until Release; null when that failed.
+  ffglkit::Shader* Variant(ffglkit::LazyProgram& variant, const char* name, const char* program, const char* builtIn,
+                           std::string (*textOf)(const std::string&), const ffglkit::ProgramInterface& expected);
   const char* Text(const char* program, const char* builtIn) const { return env_.programTexts(program, builtIn); }
 
   FrameworkEnv env_;
