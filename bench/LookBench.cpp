@@ -1,6 +1,6 @@
 // What a whole frame of the default look costs, through the plugin's own entry
 // point as a host calls it: the synthetic performer (keyed, on transparency) at
-// 640x360 and 1920x1080, a warm-up that lets the analysis settle, then frames of
+// 640x360, 360x640 and 1920x1080, a warm-up that lets the analysis settle, then frames of
 // moving input. The frames are deterministic, so two builds run the same scenes.
 //
 // llvmpipe rasterises on the benchmark's own thread (LP_NUM_THREADS=0, set before
@@ -96,6 +96,7 @@ void BM_DefaultLook(benchmark::State& state) {
 }
 BENCHMARK(BM_DefaultLook)
     ->Args({640, 360})
+    ->Args({360, 640})
     ->Args({1920, 1080})
     ->Iterations(kTimedFrames)
     ->Unit(benchmark::kMillisecond);
