@@ -78,6 +78,7 @@ void RunPhysics(const PhysicsPlan& p, const PhysicsIO& io, const ffglkit::FullSc
   const GLuint velocity = io.velocity.Current().Texture();
   const GLuint spring = io.spring.Current().Texture();
 
+  DrawPass(io.spreadProgram, Into(io.spread, {{"fieldTex", io.field}, {"physTex", velocity}}), quad);
   DrawPass(io.flowProgram, Into(io.flowInputs, {{"fieldTex", io.field}, {"physVTex", spring}}).Uniforms(p.flow), quad);
   const bool reach = p.flowReach && io.reachProgram != nullptr && io.flowReach != nullptr;
   if (reach)
@@ -96,7 +97,8 @@ void RunPhysics(const PhysicsPlan& p, const PhysicsIO& io, const ffglkit::FullSc
                                {"physTex", velocity},
                                {"physVTex", spring},
                                {"flowTex", io.flowInputs.Texture()},
-                               {"flowReachTex", reach ? io.flowReach->Texture() : 0}});
+                               {"flowReachTex", reach ? io.flowReach->Texture() : 0},
+                               {"spreadTex", io.spread.Texture()}});
   };
   if (split && framebuffer != 0) {
     BeginMark(framebuffer);

@@ -77,6 +77,9 @@ struct PhysicsIO {
   ffglkit::Shader* markProgram;
   ffglkit::Shader* stillProgram;
   const MultiTargetFramebuffer (&splitOut)[2];
+  // The neighbour spread's texture, drawn first from the previous velocity and the field.
+  ffglkit::Shader& spreadProgram;
+  RenderTarget& spread;
 };
 void RunPhysics(const PhysicsPlan& plan, const PhysicsIO& io, const ffglkit::FullScreenQuad& quad);
 

@@ -13,6 +13,7 @@
 #include "framework/shaders/motion.glsl.h"
 #include "framework/shaders/motionHistory.glsl.h"
 #include "framework/shaders/physics.glsl.h"
+#include "framework/shaders/spreadSource.glsl.h"
 #include "gl/fullscreen.glsl.h"
 
 namespace vex {
@@ -39,6 +40,7 @@ bool FXPipelineState::CreatePrograms(const EffectTraits& traits) {
          compile(blurProgram, "blur", glsl::blur, interfaces::Blur()) &&
          (!traits.motionPass || compile(motionProgram, "motion", glsl::motion, interfaces::Motion())) &&
          compile(flowInputProgram, "flowInputs", glsl::flowInputs, interfaces::FlowInputs()) &&
+         compile(spreadSourceProgram, "spreadSource", glsl::spreadSource, interfaces::SpreadSource()) &&
          compile(physicsProgram, "physics", glsl::physics, interfaces::Physics()) &&
          compile(inputStabiliseProgram, "inputStabilize", glsl::inputStabilize, interfaces::InputStabilise()) &&
          compile(fieldStabiliseProgram, "fieldStabilize", glsl::fieldStabilize, interfaces::FieldSmooth()) &&
@@ -106,6 +108,7 @@ bool FXPipelineState::EnsureFieldSet(FrameSize requested, bool motionPass, bool 
     }
   }
 
+  if (!recreate(spreadSource)) return fail();
   MakePhysicsSplit();
 
   storedField = requested;
@@ -275,6 +278,7 @@ void FXPipelineState::ReleaseFieldSet() {
   physicsSplitOut[1].Release();
   physicsStencil.Release();
   flowInputs.Release();
+  spreadSource.Release();
   maskWork.Release();
   maskBlur.Release();
   maskField.Release();
@@ -299,7 +303,7 @@ void FXPipelineState::ReleaseTargets() {
 }
 
 void FXPipelineState::Release() {
-  for (ffglkit::Shader* program : {&maskProgram, &blurProgram, &motionProgram, &flowInputProgram, &physicsProgram,
+  for (ffglkit::Shader* program : {&maskProgram, &blurProgram, &motionProgram, &flowInputProgram, &spreadSourceProgram, &physicsProgram,
                                    &inputStabiliseProgram, &fieldStabiliseProgram, &inertiaProgram}) {
     program->FreeGLResources();
   }

@@ -56,6 +56,9 @@ struct FXPipelineState {
   // copy is the one at physics.current (its own index is not used).
   TargetPair displacement;
   RenderTarget inertia;
+  // What the physics step's neighbour spread reads, drawn at the start of the step:
+  // the previous velocity and this frame's soft mask in one texture.
+  RenderTarget spreadSource;
   // The flow inputs of the physics step: the field size plus kFlowMargin texels on
   // every side.
   RenderTarget flowInputs;
@@ -102,6 +105,7 @@ struct FXPipelineState {
   ffglkit::Shader motionProgram;
   ffglkit::Shader flowInputProgram;
   ffglkit::Shader physicsProgram;
+  ffglkit::Shader spreadSourceProgram;
   ffglkit::Shader inputStabiliseProgram;
   ffglkit::LazyProgram inputStabiliseOnGridProgram;  // made with the first on-grid input
   ffglkit::Shader fieldStabiliseProgram;

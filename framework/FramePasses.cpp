@@ -63,7 +63,8 @@ void Physics(PassFrame& f) {
       {st.flowInputProgram, program, st.maskField.Current().Texture(), st.flowInputs,
        reach ? &st.flowReachProgram.program() : nullptr, reach ? &st.flowReach : nullptr, st.physics, st.spring,
        st.physicsOut, onGrid && st.physicsMarkProgram.ready() ? &st.physicsMarkProgram.program() : nullptr,
-       onGrid && st.physicsStillProgram.ready() ? &st.physicsStillProgram.program() : nullptr, st.physicsSplitOut},
+       onGrid && st.physicsStillProgram.ready() ? &st.physicsStillProgram.program() : nullptr, st.physicsSplitOut,
+       st.spreadSourceProgram, st.spreadSource},
       f.quad);
 }
 

@@ -40,7 +40,7 @@ inline const ProgramInterface& FlowInputs() {
 }
 inline const ProgramInterface& Physics() {
   static const ProgramInterface i =
-      ProgramInterface::Of<PhysicsUniforms>({"fieldTex", "physTex", "physVTex", "flowTex", "flowReachTex"});
+      ProgramInterface::Of<PhysicsUniforms>({"fieldTex", "physTex", "physVTex", "flowTex", "flowReachTex", "spreadTex"});
   return i;
 }
 // The physics without its velocity window reads neither the flow inputs nor their
@@ -50,6 +50,7 @@ inline const ProgramInterface& PhysicsStill() {
     ProgramInterface still = ProgramInterface::Of<PhysicsUniforms>({"fieldTex", "physTex", "physVTex"});
     still.Sampler("flowTex", 3, true);
     still.Sampler("flowReachTex", 4, true);
+    still.Sampler("spreadTex", 5);
     return still;
   }();
   return i;
@@ -62,8 +63,13 @@ inline const ProgramInterface& PhysicsMark() {
     mark.Sampler("physVTex", 2, true);
     mark.Sampler("flowTex", 3, true);
     mark.Sampler("flowReachTex", 4);
+    mark.Sampler("spreadTex", 5, true);
     return mark;
   }();
+  return i;
+}
+inline const ProgramInterface& SpreadSource() {
+  static const ProgramInterface i = ProgramInterface::Samplers({"fieldTex", "physTex"});
   return i;
 }
 inline const ProgramInterface& FlowReach() {

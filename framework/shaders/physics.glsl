@@ -8,6 +8,7 @@ uniform sampler2D physTex;   // previous: rg body velocity (uv/s), ba displaceme
 uniform sampler2D physVTex;  // previous: rg spring velocity (uv/s), b soft mask, a luma
 uniform sampler2D flowTex;   // flow inputs of this frame, with their margin (flowInputs)
 uniform sampler2D flowReachTex;  // per cell of 8 x 8 texels, the window's largest differences (flowReach)
+uniform sampler2D spreadTex;     // rg physTex's body velocity, b fieldTex's soft mask (spreadSource)
 layout(std140) uniform PhysicsUniforms {
   vec2 fieldTexel;  // the look's unit, in uv: the window's and the spread's spacing
   vec2 gridTexel;   // one texel of the field, in uv: the flow inputs' differences span two
@@ -124,15 +125,16 @@ bool windowWithoutStructure() {
 }
 
 // Neighbour spread so that limbs move as a whole, preferring velocities from
-// inside the body.
+// inside the body. The velocity and the mask come from one texture holding both.
 vec2 neighbourVelocity(vec2 e) {
   vec2 nbr = vec2(0.0);
   float nbrWeight = 0.0;
   for (int k = 0; k < 8; ++k) {
     float angle = TAU * float(k) / 8.0;
     vec2 q = uv + vec2(cos(angle), sin(angle)) * e * 2.5;
-    float wk = 0.3 + texture(fieldTex, q).g;
-    nbr += texture(physTex, q).rg * wk;
+    vec4 n = texture(spreadTex, q);
+    float wk = 0.3 + n.b;
+    nbr += n.rg * wk;
     nbrWeight += wk;
   }
   return nbr / nbrWeight;

@@ -104,6 +104,8 @@ class PassTest : public GLTest {
 
   // Linked once per test and fragment text.
   GLuint Program(const char* fragmentSource) {
+    // By the text, not its address: a variant's text is a temporary whose address
+    // the next variant's text may take.
     for (const auto& [source, program] : linked_)
       if (source == fragmentSource) return program;
     std::string log;
@@ -251,7 +253,7 @@ class PassTest : public GLTest {
   static int BlockOffset(GLuint program, const char* name) { return BlockMemberOffset(program, name); }
 
  private:
-  std::vector<std::pair<const char*, GLuint>> linked_;
+  std::vector<std::pair<std::string, GLuint>> linked_;
   std::vector<GLuint> framebuffers_;
   std::vector<GLuint> textures_;
   std::deque<Target> targets_;  // stable references while tests add more

@@ -191,6 +191,23 @@ TEST_P(PhysicsOneDrawTest, OffGridTapsMatchTheFilteredReadsOverAMovingFigure) {
                      (std::string(GetParam().name) + " flow inputs off the grid, fetched against filtered").c_str());
 }
 
+// The neighbour spread's eight taps read one texture holding the previous velocity
+// and the soft mask: on and off the grid, the step computes exactly what it did
+// when each tap read the field and the physics one after the other.
+TEST_P(PhysicsOneDrawTest, PackedSpreadMatchesTheTwoReadSpreadExactly) {
+  const Step twoReads = [this](const PhysicsInputs& in, const Target& flow, const Target& spring, const Target& phys) {
+    TwoReadSpreadStep(in, flow, spring, phys);
+  };
+  for (float lookPerGrid : {1.0f, 64.0f / 480.0f}) {
+    SCOPED_TRACE(lookPerGrid);
+    SetLookPerGrid(lookPerGrid);
+    const std::array<Difference, 4> diff = Compare(twoReads, OneDraw(), GetParam().flowFormat);
+    EXPECT_GT(diff[2].range, 0.3f) << "body velocity never rose";
+    EXPECT_GT(diff[3].range, 1e-3f) << "the spring never moved";
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(diff[c].maxAbs, 0.0f) << kChannels[c].name;
+  }
+}
+
 // A GPU that does not filter single-precision textures behaves as if the flow
 // inputs had nearest filtering: the step must not notice.
 class PhysicsFlowFilteringTest : public PhysicsStepTest {};

@@ -10,9 +10,11 @@
 #include "framework/FrameSizes.h"
 #include "framework/shaders/flowInputs.glsl.h"
 #include "framework/shaders/physics.glsl.h"
+#include "framework/shaders/spreadSource.glsl.h"
 #include "tests/gl/passes/PassHarness.h"
 #include "tests/gl/passes/fixtures/physicsFilteredFlow.glsl.h"
 #include "tests/gl/passes/fixtures/physicsTwoDraw.glsl.h"
+#include "tests/gl/passes/fixtures/physicsTwoReadSpread.glsl.h"
 
 namespace vextest {
 
@@ -34,9 +36,12 @@ class PhysicsStepTest : public PassTest {
   void SetLookPerGrid(float ratio) { lookPerGrid_ = ratio; }
 
   // The step's program for the current look unit, as the pipeline chooses it.
-  GLuint StepProgram() {
-    if (lookPerGrid_ == 1.0f) return Program(vex::glsl::physics);
-    return Program(vex::OffGridText(vex::glsl::physics).c_str());
+  GLuint StepProgram() { return ProgramForLookUnit(vex::glsl::physics); }
+
+  // A physics text compiled as the pipeline would for the current look unit.
+  GLuint ProgramForLookUnit(const char* text) {
+    if (lookPerGrid_ == 1.0f) return Program(text);
+    return Program(vex::OffGridText(text).c_str());
   }
 
   // The step's uniforms on a field of width x height; the two-draw program, older
@@ -58,12 +63,28 @@ class PhysicsStepTest : public PassTest {
         {{"margin", {static_cast<float>(margin)}}});
   }
 
-  // The pipeline's step: the flow inputs, then one draw with the spring pair at
-  // location 0 and the physics pair at location 1.
+  // The pipeline's step: the neighbour spread's texture and the flow inputs, then
+  // one draw with the spring pair at location 0 and the physics pair at location 1.
   void OneDrawStep(const PhysicsInputs& in, const Target& flow, const Target& spring, const Target& phys,
                    int margin = vex::kFlowMargin) {
+    const Target& spread = NewTarget(spring.width, spring.height, GL_RGBA16F);
+    Run(Program(vex::glsl::spreadSource), spread, {{"fieldTex", in.field}, {"physTex", in.phys}}, {});
     FlowInputs(in, flow, margin);
     Run(StepProgram(), Outputs({&spring, &phys}), spring.width, spring.height,
+        {{"fieldTex", in.field},
+         {"physTex", in.phys},
+         {"physVTex", in.spring},
+         {"flowTex", flow.texture},
+         {"spreadTex", spread.texture}},
+        StepUniforms(in, spring.width, spring.height));
+  }
+
+  // The step as it was drawn before the spread read its packed texture: each tap
+  // reads the field and the previous physics.
+  void TwoReadSpreadStep(const PhysicsInputs& in, const Target& flow, const Target& spring, const Target& phys) {
+    FlowInputs(in, flow);
+    Run(ProgramForLookUnit(vextest::glsl::physicsTwoReadSpread), Outputs({&spring, &phys}), spring.width,
+        spring.height,
         {{"fieldTex", in.field}, {"physTex", in.phys}, {"physVTex", in.spring}, {"flowTex", flow.texture}},
         StepUniforms(in, spring.width, spring.height));
   }

@@ -19,6 +19,7 @@
 #include "framework/shaders/motion.glsl.h"
 #include "framework/shaders/motionHistory.glsl.h"
 #include "framework/shaders/physics.glsl.h"
+#include "framework/shaders/spreadSource.glsl.h"
 #include "gl/ProgramInterface.h"
 #include "tests/gl/passes/PassHarness.h"
 
@@ -69,7 +70,7 @@ TEST_F(PhysicsSplitInterfaceTest, MarkAndStillVariantsMatchTheirInterfaces) {
       {"physicsStill",
        vex::PhysicsStillText(vex::glsl::physics),
        vex::interfaces::PhysicsStill(),
-       {"fieldTex", "physTex", "physVTex"}},
+       {"fieldTex", "physTex", "physVTex", "spreadTex"}},
   };
   for (const Variant& v : variants) {
     SCOPED_TRACE(v.name);
@@ -113,10 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
             "flowInputs", vex::glsl::flowInputs, {"fieldTex", "physVTex", "margin"}, vex::interfaces::FlowInputs},
         ProgramCase{"physics",
                     vex::glsl::physics,
-                    {"fieldTex", "physTex", "physVTex", "flowTex", "flowReachTex", "fieldTexel", "gridTexel",
-                     "stepTime", "warm", "inertia", "flowReach"},
+                    {"fieldTex", "physTex", "physVTex", "flowTex", "flowReachTex", "spreadTex", "fieldTexel",
+                     "gridTexel", "stepTime", "warm", "inertia", "flowReach"},
                     vex::interfaces::Physics},
         ProgramCase{"flowReach", vex::glsl::flowReach, {"flowTex", "margin"}, vex::interfaces::FlowReach},
+        ProgramCase{"spreadSource", vex::glsl::spreadSource, {"fieldTex", "physTex"}, vex::interfaces::SpreadSource},
         ProgramCase{
             "inertiaLowPass", vex::glsl::inertiaLowPass, {"physTex", "aspectYX"}, vex::interfaces::InertiaLowPass},
         ProgramCase{

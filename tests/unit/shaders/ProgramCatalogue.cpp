@@ -26,6 +26,7 @@
 #include "framework/shaders/motion.glsl.h"
 #include "framework/shaders/motionHistory.glsl.h"
 #include "framework/shaders/physics.glsl.h"
+#include "framework/shaders/spreadSource.glsl.h"
 #include "gl/fullscreen.glsl.h"
 
 namespace vextest {
@@ -45,6 +46,7 @@ const FileProgram kFullScreenPasses[] = {
     {"framework/shaders/flowInputs.glsl", vex::glsl::flowInputs},
     {"framework/shaders/flowReach.glsl", vex::glsl::flowReach},
     {"framework/shaders/physics.glsl", vex::glsl::physics},
+    {"framework/shaders/spreadSource.glsl", vex::glsl::spreadSource},
     {"framework/shaders/inputStabilize.glsl", vex::glsl::inputStabilize},
     {"framework/shaders/fieldStabilize.glsl", vex::glsl::fieldStabilize},
     {"framework/shaders/inertiaLowPass.glsl", vex::glsl::inertiaLowPass},
