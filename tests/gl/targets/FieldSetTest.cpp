@@ -158,10 +158,11 @@ TEST_F(FieldSetTest, ASizeThatCannotBeCreatedFailsAndKeepsTheStoredSize) {
 
 TEST_F(FieldSetTest, ACreationThatFailsHalfwayLeavesNoPartOfTheSet) {
   // Creation order: 0 mask work, 1 mask blur, 2-3 mask field, 4-5 motion field,
-  // 6 physics 0, 7 spring 0, 8 inertia, 9 physics 1, 10 spring 1, 11 flow inputs,
-  // 12-13 the physics outputs.
+  // 6 physics 0, 7 spring 0, 8 inertia, 9 displacement 0, 10 physics 1, 11 spring 1,
+  // 12 displacement 1, 13 flow inputs, 14-15 the physics outputs, 16 the spread's
+  // packed texture.
   const vextest::GLObjectCounts before = vextest::CountLiveObjects();
-  for (int failing : {1, 3, 5, 6, 8, 10, 11, 12, 13}) {
+  for (int failing : {1, 3, 5, 6, 8, 9, 11, 12, 13, 14, 15, 16}) {
     SCOPED_TRACE(failing);
     bool created = false;
     ASSERT_TRUE(state.EnsureFieldSet({480, 270}, true, true, &created));
@@ -174,6 +175,7 @@ TEST_F(FieldSetTest, ACreationThatFailsHalfwayLeavesNoPartOfTheSet) {
     EXPECT_FALSE(state.flowInputs.Exists());
     EXPECT_FALSE(state.physicsOut[0].Exists());
     EXPECT_FALSE(state.physicsOut[1].Exists());
+    EXPECT_FALSE(state.spreadSource.Exists());
     env.failFieldCreation = -1;
 
     // Back at the stored size the set is rebuilt whole: the mask targets made at
@@ -183,7 +185,7 @@ TEST_F(FieldSetTest, ACreationThatFailsHalfwayLeavesNoPartOfTheSet) {
     for (const RenderTarget* t : {&state.maskWork, &state.maskBlur, &state.maskField.copy[0], &state.maskField.copy[1],
                                   &state.motionField.copy[0], &state.motionField.copy[1], &state.physics.copy[0],
                                   &state.physics.copy[1], &state.spring.copy[0], &state.spring.copy[1],
-                                  &state.inertia}) {
+                                  &state.inertia, &state.spreadSource}) {
       ExpectField(*t, 270);
     }
     ExpectFlowInputs(state.flowInputs, 270);
