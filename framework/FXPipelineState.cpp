@@ -227,7 +227,6 @@ ResourceState FXPipelineState::PrepareInertiaReach(const FrameShape& shape) {
 }
 
 ResourceState FXPipelineState::PrepareFlowReach(const FrameShape& shape) {
-  if (!shape.flowReachWanted) return ResourceState::kAbsent;
   if (!flowReachProgram.Ensure("flowReach", glsl::fullscreen, Text("flowReach", glsl::flowReach),
                                interfaces::FlowReach()) ||
       !physicsStillProgram.Ensure("physicsStill", glsl::fullscreen,

@@ -82,7 +82,7 @@ struct FXPipelineState {
   RenderTarget inertiaReach;
   FrameSize storedReachField;
 
-  // ---- flow reach (on-grid physics of renders that are not thumbnails) ----
+  // ---- flow reach (every frame's physics) ----
   // Per cell of kFlowReachCell x kFlowReachCell field texels, the largest flow input
   // differences the physics window reads from the cell; where they are too small to
   // give it any weight, the window is skipped. Made with the field's size when first
@@ -145,7 +145,7 @@ struct FXPipelineState {
   // them; failed when either cannot be had (the main program then reads its disc
   // everywhere).
   ResourceState PrepareInertiaReach(const FrameShape& shape);
-  // The flow reach's program and its cells at the field's size, when the shape wants them.
+  // The flow reach's programs and its cells at the shape's field size.
   ResourceState PrepareFlowReach(const FrameShape& shape);
   // The blur and the physics for a field whose look unit is not its own texel; null
   // when they cannot be compiled (the frame then takes its taps on the grid).

@@ -62,8 +62,8 @@ void Physics(PassFrame& f) {
       f.plan.physics,
       {st.flowInputProgram, program, st.maskField.Current().Texture(), st.flowInputs,
        reach ? &st.flowReachProgram.program() : nullptr, reach ? &st.flowReach : nullptr, st.physics, st.spring,
-       st.physicsOut, onGrid && st.physicsMarkProgram.ready() ? &st.physicsMarkProgram.program() : nullptr,
-       onGrid && st.physicsStillProgram.ready() ? &st.physicsStillProgram.program() : nullptr, st.physicsSplitOut,
+       st.physicsOut, st.physicsMarkProgram.ready() ? &st.physicsMarkProgram.program() : nullptr,
+       st.physicsStillProgram.ready() ? &st.physicsStillProgram.program() : nullptr, st.physicsSplitOut,
        st.spreadSourceProgram, st.spreadSource},
       f.quad);
 }

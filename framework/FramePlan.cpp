@@ -145,7 +145,7 @@ void PlanPhysics(const FrameRequest& request, const FrameResources& resources, F
   u.warm = plan.memory.warmups.physics.warm();
   plan.memory.warmups.physics.Step();
   u.inertia = request.values.inertia;
-  p.flowReach = p.onGrid && plan.shape.flowReachWanted && Usable(resources.flowReach);
+  p.flowReach = Usable(resources.flowReach);
   u.flowReach = p.flowReach ? 1.0f : 0.0f;
   p.lowPass = plan.shape.largeRender && u.inertia > 0.0f && Usable(resources.inertia);
   if (p.lowPass) {
@@ -248,7 +248,6 @@ FrameShape ShapeFrame(const FrameRequest& request) {
   shape.largeRender = request.traits.genericInertia && IsLargeRender(shape.render);
   shape.inertiaReachWanted =
       request.traits.genericInertia && !shape.largeRender && !IsThumbnailRender(shape.render) && v.inertia > 0.0f;
-  shape.flowReachWanted = shape.lookField == shape.field && !IsThumbnailRender(shape.render);
 
   const bool personScope = v.scope >= 0.5f;
   const bool motionWanted = v.motion > 0.001f;

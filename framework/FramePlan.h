@@ -69,9 +69,6 @@ struct FrameShape {
   bool largeRender = false;
   // The inertia disc of smaller renders is skipped where it would fade to nothing.
   bool inertiaReachWanted = false;
-  // The physics window is skipped where the flow reach shows it would weigh nothing
-  // (on-grid fields of renders that are not thumbnails).
-  bool flowReachWanted = false;
   FrameSize stabilisation;        // the stage's size when it is wanted
   bool stabilisationWanted = false;
   bool historyWanted = false;  // the motion reveal: the look only where the performer moves

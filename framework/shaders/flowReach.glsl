@@ -2,7 +2,10 @@
 // Where the physics window has nothing to measure. Per cell of 8 x 8 field texels,
 // the largest |x| and |y| difference of the flow inputs that the window, from any
 // texel of the cell, reads: its taps reach three texels beyond the cell and fall on
-// texels or halfway between two, whose average is no larger. Only the differences
+// texels or halfway between two, whose average is no larger. On a field coarser
+// than the look's unit (small frames) the taps lie closer together, at most 3 x
+// the unit's share of a texel out, and each weighs the texels around it: still
+// within three texels, and still no larger than the largest. Only the differences
 // build the window's structure, so where they are small everywhere in reach the
 // window's weight comes out as exactly zero and the physics can skip it. A value
 // that is not a number or infinite, in any of the three inputs the window reads,

@@ -45,7 +45,9 @@ TEST_F(FlowReachTest, SkippingTheWindowKeepsTheBodysPhysics) {
   struct Case {
     int w, h;
   };
-  for (const Case& c : {Case{640, 360}, Case{360, 640}}) {
+  // The two frames of the 480-texel field, a preview whose field is coarser than the
+  // look's unit (320x180) and a thumbnail (64x64).
+  for (const Case& c : {Case{640, 360}, Case{360, 640}, Case{320, 180}, Case{64, 64}}) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
     vextest::FrameworkTestEnv withReach, withoutReach;
     withoutReach.texts["flowReach"] = "#version 410 core\nthis does not compile\n";

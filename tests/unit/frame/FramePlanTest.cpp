@@ -321,23 +321,24 @@ TEST(FramePlanTest, TheInertiaReachRunsBetweenThumbnailsAndLargeRenders) {
   }
 }
 
-// The physics window is skipped by the flow reach on fields whose look unit is their
-// own texel, except on thumbnails, and only once the reach's program and cells exist;
-// elsewhere the window runs everywhere and the step is told so.
-TEST(FramePlanTest, TheFlowReachRunsOnGridFieldsOfRendersThatAreNotThumbnails) {
+// The physics window is skipped by the flow reach on every field, on the grid or
+// coarser than the look's unit, thumbnails too, once the reach's program and cells
+// exist; without them the window runs everywhere and the step is told so.
+TEST(FramePlanTest, TheFlowReachRunsOnEveryFieldOnceItsCellsExist) {
   struct Case {
     const char* what;
     int w, h;
     ResourceState reachState;
-    bool wanted, run;
+    bool run;
   };
   const Case cases[] = {
-      {"640x360", 640, 360, ResourceState::kKept, true, true},
-      {"1920x1080", 1920, 1080, ResourceState::kMade, true, true},
-      {"360x640 portrait", 360, 640, ResourceState::kKept, true, true},
-      {"320x180, a field coarser than the look's unit", 320, 180, ResourceState::kKept, false, false},
-      {"64x64 thumbnail", 64, 64, ResourceState::kKept, false, false},
-      {"640x360 whose reach could not be made", 640, 360, ResourceState::kFailed, true, false},
+      {"640x360", 640, 360, ResourceState::kKept, true},
+      {"1920x1080", 1920, 1080, ResourceState::kMade, true},
+      {"360x640 portrait", 360, 640, ResourceState::kKept, true},
+      {"320x180, a field coarser than the look's unit", 320, 180, ResourceState::kKept, true},
+      {"64x64 thumbnail", 64, 64, ResourceState::kKept, true},
+      {"640x360 whose reach could not be made", 640, 360, ResourceState::kFailed, false},
+      {"64x64 whose reach could not be made", 64, 64, ResourceState::kFailed, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -348,7 +349,6 @@ TEST(FramePlanTest, TheFlowReachRunsOnGridFieldsOfRendersThatAreNotThumbnails) {
     FrameResources res = AllReady();
     res.flowReach = c.reachState;
     const FramePlan plan = vex::PlanFrame(request, res);
-    EXPECT_EQ(plan.shape.flowReachWanted, c.wanted);
     EXPECT_EQ(plan.physics.flowReach, c.run);
     EXPECT_EQ(plan.physics.uniforms.flowReach, c.run ? 1.0f : 0.0f);
   }
