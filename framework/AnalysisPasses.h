@@ -54,7 +54,8 @@ struct MotionFieldIO {
 };
 void RunMotionField(const MotionPlan& plan, const MotionFieldIO& io, const ffglkit::FullScreenQuad& quad);
 
-// The flow inputs of this frame, their reach when the plan runs it, then body
+// The neighbour spread's packed texture and the flow inputs of this frame, their
+// reach when the plan runs it, then body
 // velocity and spring in one draw into the other copies of both pairs (through the
 // framebuffer for the current index), which then flip together. As the blur,
 // `program` is the off-grid variant where the window's taps fall between the flow
