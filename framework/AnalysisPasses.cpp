@@ -118,6 +118,32 @@ void RunPhysics(const PhysicsPlan& p, const PhysicsIO& io, const ffglkit::FullSc
   io.spring.Flip();
 }
 
+void RunInertiaDisc(const InertiaDiscPlan& p, const MainUniforms& uniforms, const InertiaDiscIO& io,
+                    const ffglkit::FullScreenQuad& quad) {
+  const GLuint framebuffer = io.out.Framebuffer();
+  if (framebuffer == 0) return;
+  const auto into = [&] {
+    return PassBindings::Into(framebuffer, p.target.width, p.target.height,
+                              {{"physField", io.physics},
+                               {"inertiaReach", io.reach},
+                               {"inertiaDisplacement", io.displacement}})
+        .Uniforms(uniforms);
+  };
+  if (!p.mark) {
+    DrawPass(io.program, into(), quad);
+    return;
+  }
+  // Zero where the mark leaves a pixel out: no displacement there.
+  ffglkit::StateCache::Current().BindFramebuffer(framebuffer);
+  const GLfloat zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  glClearBufferfv(GL_COLOR, 0, zero);
+  BeginMark(framebuffer);
+  DrawPass(io.markProgram, into(), quad);
+  OnlyStencil(1);
+  DrawPass(io.program, into(), quad);
+  glDisable(GL_STENCIL_TEST);
+}
+
 void RunInertiaLowPass(const PhysicsPlan& p, const InertiaIO& io, const ffglkit::FullScreenQuad& quad) {
   DrawPass(io.program, Into(io.inertia, {{"physTex", io.physics}}).Uniforms(p.inertiaLowPass), quad);
 }

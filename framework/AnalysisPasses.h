@@ -102,4 +102,19 @@ struct InertiaReachIO {
 };
 void RunInertiaReach(const InertiaReachPlan& plan, const InertiaReachIO& io, const ffglkit::FullScreenQuad& quad);
 
+// The disc pass: each pixel's inertia disc, drawn with the main pass's frame values
+// at its size. With the mark (the inertia reach ran), the mark program first sets the
+// stencil on the pixels the reach does not skip and `program` draws only those; the
+// others are zero.
+struct InertiaDiscIO {
+  ffglkit::Shader& markProgram;
+  ffglkit::Shader& program;
+  GLuint physics;
+  GLuint reach;
+  GLuint displacement;
+  const MultiTargetFramebuffer& out;
+};
+void RunInertiaDisc(const InertiaDiscPlan& plan, const MainUniforms& uniforms, const InertiaDiscIO& io,
+                    const ffglkit::FullScreenQuad& quad);
+
 }  // namespace vex

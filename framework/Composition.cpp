@@ -5,7 +5,10 @@
 #include <array>
 #include <utility>
 
+#include "ffgl/QsPlugin.h"
 #include "framework/MainPassUnits.h"
+#include "framework/shaders/pieces/inertiaDisc.glsl.h"
+#include "framework/shaders/pieces/inertiaDiscMain.glsl.h"
 #include "framework/shaders/pieces/mainUniforms.glsl.h"
 #include "framework/shaders/pieces/mainWrapper.glsl.h"
 #include "framework/shaders/pieces/safeMath.glsl.h"
@@ -136,6 +139,23 @@ std::string ComposeMainCode(const std::string& effectText, const CompositionSett
   // The safe-math library goes in front unrewritten, so its own calls stay the
   // built-ins they guard.
   std::string code = FrameworkHeader(settings);
+  AppendPiece(code, glsl::safeMath);
+  AppendPiece(code, SafeMathRewrite(body));
+  return code;
+}
+
+std::string MainVertexText() { return ffglqs::Effect::EffectVertexSource(glsl::mainUniforms); }
+
+std::string ComposeInertiaDiscProgram(bool mark) {
+  std::string code = "#version 410 core\n";
+  if (mark) code += "#define FX_INERTIA_DISC_MARK 1\n";
+  code += "in vec2 i_uv;\nout vec4 fragColor;\n";
+  code += "uniform sampler2D physField;\nuniform sampler2D inertiaReach;\nuniform sampler2D inertiaDisplacement;\n";
+  AppendPiece(code, glsl::mainUniforms);
+  std::string body;
+  AppendPiece(body, glsl::formulas);
+  AppendPiece(body, glsl::inertiaDisc);
+  AppendPiece(body, glsl::inertiaDiscMain);
   AppendPiece(code, glsl::safeMath);
   AppendPiece(code, SafeMathRewrite(body));
   return code;

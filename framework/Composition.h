@@ -31,6 +31,12 @@ std::string ReplaceInputUV(const std::string& text);          // every i_uv toke
 std::string SafeMathRewrite(const std::string& text);         // the seven rules, in order
 std::string RewriteCalls(const std::string& text, const std::string& name, const std::string& replacement);
 
+// The disc pass's program (vertex and fragment stage), composed from the same
+// pieces as the main program's inertia disc and passed through the same rewrite, so
+// that both compute each pixel's disc alike. `mark`: the stencil mark variant.
+std::string MainVertexText();
+std::string ComposeInertiaDiscProgram(bool mark);
+
 // Whether an effect text asks for the framework's generic inertia (mentions neither
 // "bodyVel" nor "inertia").
 bool WantsGenericInertia(const std::string& effectText);

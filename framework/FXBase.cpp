@@ -10,7 +10,6 @@
 #include "framework/FramePasses.h"
 #include "framework/MainPassUnits.h"
 #include "framework/ParamGroups.h"
-#include "framework/shaders/pieces/mainUniforms.glsl.h"
 
 namespace vex {
 
@@ -83,7 +82,7 @@ void FXBase::SetupEffect(const std::string& effectText, const EffectSetup& setup
   }
 }
 
-std::string FXBase::MainVertexSource() { return EffectVertexSource(glsl::mainUniforms); }
+std::string FXBase::MainVertexSource() { return MainVertexText(); }
 
 ffglkit::ProgramInterface FXBase::MainProgramInterface() const {
   ffglkit::ProgramInterface expected = ffglkit::ProgramInterface::Of<MainUniforms>({});

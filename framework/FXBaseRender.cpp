@@ -38,6 +38,7 @@ ffgl::FFResult FXBase::Render(ffgl::ProcessOpenGLStruct* gl) {
   frameTimer_.FrameStart();
   state_.PrepareStabilisation(shape, resources);
   PrepareRoute(shape, resources);
+  resources.inertiaDisc = state_.PrepareInertiaDisc(shape, MainTargetSize(request, shape, resources));
   // The pass timer's frame is its passes: targets made just now (a first frame, a
   // new size) clear and allocate outside every span, and counted in the frame they
   // would make a small frame's spans fall short of it.

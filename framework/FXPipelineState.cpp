@@ -1,5 +1,6 @@
 #include "framework/FXPipelineState.h"
 
+#include "framework/Composition.h"
 #include "framework/PassInterfaces.h"
 #include "framework/shaders/blur.glsl.h"
 #include "framework/shaders/copy.glsl.h"
@@ -226,6 +227,30 @@ ResourceState FXPipelineState::PrepareInertiaReach(const FrameShape& shape) {
   return ResourceState::kMade;
 }
 
+ResourceState FXPipelineState::PrepareInertiaDisc(const FrameShape& shape, FrameSize mainTarget) {
+  if (!shape.inertiaDiscWanted) return ResourceState::kAbsent;
+  const std::string vertex = MainVertexText();
+  const std::string markText = ComposeInertiaDiscProgram(true), discText = ComposeInertiaDiscProgram(false);
+  if (!inertiaDiscMarkProgram.Ensure("inertiaDiscMark", vertex.c_str(), Text("inertiaDiscMark", markText.c_str()),
+                                     interfaces::InertiaDiscMark()) ||
+      !inertiaDiscProgram.Ensure("inertiaDisc", vertex.c_str(), Text("inertiaDisc", discText.c_str()),
+                                 interfaces::InertiaDisc())) {
+    return ResourceState::kFailed;
+  }
+  const bool had = inertiaDisc != nullptr && storedDisc == mainTarget;
+  if (!StencilTargetPool::Acquire(inertiaDisc, mainTarget.width, mainTarget.height, GL_RG32F)) {
+    storedDisc = {};
+    return ResourceState::kFailed;
+  }
+  storedDisc = mainTarget;
+  return had ? ResourceState::kKept : ResourceState::kMade;
+}
+
+void FXPipelineState::ReleaseInertiaDisc() {
+  StencilTargetPool::Release(inertiaDisc);
+  storedDisc = {};
+}
+
 ResourceState FXPipelineState::PrepareFlowReach(const FrameShape& shape) {
   if (!flowReachProgram.Ensure("flowReach", glsl::fullscreen, Text("flowReach", glsl::flowReach),
                                interfaces::FlowReach()) ||
@@ -309,6 +334,8 @@ void FXPipelineState::Release() {
   historyProgram.Release();
   inertiaReachProgram.Release();
   flowReachProgram.Release();
+  inertiaDiscMarkProgram.Release();
+  inertiaDiscProgram.Release();
   physicsStillProgram.Release();
   physicsMarkProgram.Release();
   inputStabiliseOnGridProgram.Release();
@@ -318,6 +345,7 @@ void FXPipelineState::Release() {
   ReleaseTargets();
   TargetPool::Release(scaled);
   storedScaled = {};
+  ReleaseInertiaDisc();
   memory = PipelineMemory();
 }
 

@@ -1,7 +1,7 @@
 // Everything the frame pipeline keeps from one frame to the next: the analysis
-// targets, the framework programs, the pooled target of the scaled route, the
-// warm-ups and the last frame's plan. The state creates everything it holds and
-// releases all of it in Release.
+// targets, the framework programs, the pooled targets of the scaled route and the
+// disc pass, the warm-ups and the last frame's plan. The state creates everything it
+// holds and releases all of it in Release.
 #pragma once
 
 #include <string>
@@ -15,6 +15,7 @@
 #include "gl/RenderTarget.h"
 #include "gl/Shader.h"
 #include "gl/StencilBuffer.h"
+#include "gl/StencilTargetPool.h"
 #include "gl/TargetPool.h"
 
 namespace vex {
@@ -82,6 +83,16 @@ struct FXPipelineState {
   RenderTarget inertiaReach;
   FrameSize storedReachField;
 
+  // ---- disc pass (smaller renders with the generic inertia) ----
+  // Each pixel's inertia disc at the main pass's size, in single precision so the
+  // main program reads the disc exactly as computed; drawn through its framebuffer
+  // with a stencil that marks the pixels the inertia reach does not skip. Drawn and
+  // read within the frame, so it is pooled: the instances of a context that render
+  // at one size share one. Without it the frame takes the large renders' low-passed
+  // disc.
+  StencilPoolHolder inertiaDisc = nullptr;
+  FrameSize storedDisc;
+
   // ---- flow reach (every frame's physics) ----
   // Per cell of kFlowReachCell x kFlowReachCell field texels, the largest flow input
   // differences the physics window reads from the cell; where they are too small to
@@ -113,6 +124,9 @@ struct FXPipelineState {
   ffglkit::LazyProgram historyProgram;  // compiled in the first frame that wants it
   ffglkit::LazyProgram inertiaReachProgram;
   ffglkit::LazyProgram flowReachProgram;
+  // The disc pass's stencil mark and the disc itself (made with its target).
+  ffglkit::LazyProgram inertiaDiscMarkProgram;
+  ffglkit::LazyProgram inertiaDiscProgram;
   // The physics step split by the flow reach (made with it): the stencil mark of
   // the texels that need the velocity window, and the step without the window for
   // the others.
@@ -145,6 +159,10 @@ struct FXPipelineState {
   // them; failed when either cannot be had (the main program then reads its disc
   // everywhere).
   ResourceState PrepareInertiaReach(const FrameShape& shape);
+  // The disc pass's programs and its target, stencil and framebuffer at the main
+  // pass's size, when the shape wants the pass; failed when any cannot be had (the
+  // frame then low-passes the displacement as large renders do).
+  ResourceState PrepareInertiaDisc(const FrameShape& shape, FrameSize mainTarget);
   // The flow reach's programs and its cells at the shape's field size.
   ResourceState PrepareFlowReach(const FrameShape& shape);
   // The blur and the physics for a field whose look unit is not its own texel; null
@@ -157,10 +175,12 @@ struct FXPipelineState {
 
   // Releases every target of the field-resolution set; the stored size stays.
   void ReleaseFieldSet();
+  // Lets go of the pooled disc target.
+  void ReleaseInertiaDisc();
   // Releases every framework target the state owns (not the pooled one) and zeroes
   // the stored sizes.
   void ReleaseTargets();
-  // Everything: programs, targets, the pooled target, the stored sizes, and the
+  // Everything: programs, targets, the pooled targets, the stored sizes, and the
   // warm-ups and stage switches, so the next frame starts as the first did.
   void Release();
 

@@ -80,6 +80,15 @@ void Reach(PassFrame& f) {
       {st.inertiaReachProgram.program(), st.physics.Current().Texture(), st.inertiaReachRows, st.inertiaReach}, f.quad);
 }
 
+void Disc(PassFrame& f) {
+  FXPipelineState& st = f.state;
+  RunInertiaDisc(f.plan.disc, f.plan.main.uniforms,
+                 {st.inertiaDiscMarkProgram.program(), st.inertiaDiscProgram.program(),
+                  st.physics.Current().Texture(), st.inertiaReach.Texture(),
+                  st.displacement.copy[st.physics.current].Texture(), st.inertiaDisc->out},
+                 f.quad);
+}
+
 RenderTarget* Offscreen(PassFrame& f) {
   if (f.plan.route == OutputRoute::kDebris) return f.debris.EffectTarget();
   if (f.plan.route == OutputRoute::kScaled) return &f.state.scaled->target;
@@ -101,9 +110,7 @@ void Main(PassFrame& f) {
   bind(MainSampler::kPhysField, st.physics.Current().Texture());
   bind(MainSampler::kRevealField, p.bindReveal ? st.history.Current().Texture() : 0);
   bind(MainSampler::kInertiaField, p.bindInertia ? st.inertia.Texture() : 0);
-  bind(MainSampler::kInertiaReach, p.bindInertiaReach ? st.inertiaReach.Texture() : 0);
-  bind(MainSampler::kInertiaDisplacement,
-       st.displacement.Exists() ? st.displacement.copy[st.physics.current].Texture() : 0);
+  bind(MainSampler::kInertiaDisc, p.bindInertiaDisc ? st.inertiaDisc->target.Texture() : 0);
   RunMainPass(p, io, f.quad);
 }
 
@@ -128,6 +135,7 @@ const std::array<FramePass, kFramePassCount> kPasses = {{
     {"physics", [](const FramePlan& p) { return p.physics.run; }, Physics},
     {"inertia", [](const FramePlan& p) { return p.physics.lowPass; }, Inertia},
     {"reach", [](const FramePlan& p) { return p.reach.run; }, Reach},
+    {"disc", [](const FramePlan& p) { return p.disc.run; }, Disc},
     {"main", [](const FramePlan& p) { return p.main.run; }, Main},
     {"scale", [](const FramePlan& p) { return p.scale.run; }, Scale},
     {"debris", [](const FramePlan& p) { return p.debris.run; }, Debris},

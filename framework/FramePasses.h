@@ -12,6 +12,7 @@
 //   physics    every frame                     AnalysisPasses.cpp
 //   inertia    large renders with inertia      AnalysisPasses.cpp
 //   reach      smaller renders with inertia    AnalysisPasses.cpp
+//   disc       the reach ran and its target    AnalysisPasses.cpp
 //   main       every frame (main or lean)      OutputPasses.cpp
 //   scale      the scaled route                OutputPasses.cpp
 //   debris     the debris route                OutputPasses.cpp, debris/DebrisStep.cpp
@@ -56,7 +57,7 @@ struct FramePass {
   void (*run)(PassFrame& frame);
 };
 
-constexpr int kFramePassCount = 10;
+constexpr int kFramePassCount = 11;
 const std::array<FramePass, kFramePassCount>& FramePasses();
 std::vector<std::string> FramePassNames();
 

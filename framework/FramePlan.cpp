@@ -133,6 +133,11 @@ void PlanMotion(const FrameRequest& request, FramePlan& plan) {
 
 // The passes above ran on the previous frame's step time; the body's simulation
 // runs on this frame's.
+// The disc pass draws this frame's inertia discs (smaller renders).
+bool DiscRuns(const FrameShape& shape, const FrameResources& resources) {
+  return shape.inertiaDiscWanted && Usable(resources.inertiaDisc);
+}
+
 void PlanPhysics(const FrameRequest& request, const FrameResources& resources, FramePlan& plan) {
   PhysicsPlan& p = plan.physics;
   p.run = true;
@@ -147,7 +152,10 @@ void PlanPhysics(const FrameRequest& request, const FrameResources& resources, F
   u.inertia = request.values.inertia;
   p.flowReach = Usable(resources.flowReach);
   u.flowReach = p.flowReach ? 1.0f : 0.0f;
-  p.lowPass = plan.shape.largeRender && u.inertia > 0.0f && Usable(resources.inertia);
+  // Large renders low-pass the displacement once per field texel; so do the others
+  // when the disc pass cannot be had: their disc is then the large renders' one.
+  p.lowPass = (plan.shape.largeRender || (plan.shape.inertiaDiscWanted && !DiscRuns(plan.shape, resources))) &&
+              u.inertia > 0.0f && Usable(resources.inertia);
   if (p.lowPass) {
     p.inertiaLowPass.aspectYX =
         static_cast<float>(request.frameViewport[3]) / static_cast<float>(std::max(1, request.frameViewport[2]));
@@ -166,7 +174,7 @@ OutputRoute ChooseRoute(const FrameShape& shape, const FrameResources& resources
 // more, and one texel spares the rounding of the pixel's cell.
 void PlanInertiaReach(const FrameRequest& request, const FrameResources& resources, FramePlan& plan) {
   InertiaReachPlan& r = plan.reach;
-  r.run = plan.shape.inertiaReachWanted && Usable(resources.inertiaReach);
+  r.run = plan.shape.inertiaReachWanted && Usable(resources.inertiaReach) && DiscRuns(plan.shape, resources);
   if (!r.run) return;
   const FrameSize seen = plan.route != OutputRoute::kDirect ? plan.shape.render : request.hostSize;
   const double aspYX = static_cast<double>(seen.height) / std::max(1, seen.width);
@@ -186,7 +194,11 @@ void PlanMain(const FrameRequest& request, const FrameResources& resources, Fram
   // composed without them draws the same picture for less.
   m.lean = request.leanProgramReady && !plan.shape.studioWanted && !plan.shape.historyWanted;
   m.offscreen = plan.route != OutputRoute::kDirect;
-  m.target = m.offscreen ? plan.shape.render : FrameSize{request.frameViewport[2], request.frameViewport[3]};
+  m.target = MainTargetSize(request, plan.shape, resources);
+  InertiaDiscPlan& disc = plan.disc;
+  disc.run = DiscRuns(plan.shape, resources);
+  disc.mark = disc.run && plan.reach.run;
+  if (disc.run) disc.target = m.target;
   std::copy(request.frameViewport, request.frameViewport + 4, m.viewport);
   MainUniforms& u = m.uniforms;
   std::copy(plan.fields.mask.maxUV, plan.fields.mask.maxUV + 2, u.maxUV);
@@ -196,12 +208,17 @@ void PlanMain(const FrameRequest& request, const FrameResources& resources, Fram
   u.resolution[0] = static_cast<float>(drawn.width);
   u.resolution[1] = static_cast<float>(drawn.height);
   u.beatClock = plan.clock.UpdateBeatClock();
-  if (traits.genericInertia) u.fxInertiaPre = plan.shape.largeRender ? 1.0f : 0.0f;
+  if (traits.genericInertia) u.fxInertiaPre = disc.run ? 0.0f : 1.0f;
   u.fxInertiaReach = plan.reach.run ? 1.0f : 0.0f;
+  u.fxInertiaDisc = disc.run ? 1.0f : 0.0f;
+  if (disc.run && !m.offscreen) {
+    u.fxDiscOrigin[0] = static_cast<float>(request.frameViewport[0]);
+    u.fxDiscOrigin[1] = static_cast<float>(request.frameViewport[1]);
+  }
   m.bindMotion = traits.motionPass;
   m.bindReveal = traits.motionReveal && Usable(resources.history);
-  m.bindInertia = traits.genericInertia && plan.shape.largeRender;
-  m.bindInertiaReach = plan.reach.run;
+  m.bindInertia = traits.genericInertia && !disc.run;
+  m.bindInertiaDisc = disc.run;
 }
 
 void PlanScale(const FrameRequest& request, FramePlan& plan) {
@@ -235,6 +252,11 @@ float PerSixtieth(float base, float stepTime) {
   return static_cast<float>(std::pow(static_cast<double>(std::max(base, 0.0f)), static_cast<double>(exponent)));
 }
 
+FrameSize MainTargetSize(const FrameRequest& request, const FrameShape& shape, const FrameResources& resources) {
+  if (ChooseRoute(shape, resources) != OutputRoute::kDirect) return shape.render;
+  return {request.frameViewport[2], request.frameViewport[3]};
+}
+
 FrameShape ShapeFrame(const FrameRequest& request) {
   const FrameValues& v = request.values;
   const int frameWidth = request.frameViewport[2];
@@ -246,8 +268,8 @@ FrameShape ShapeFrame(const FrameRequest& request) {
   shape.renderScale = RenderScaleFor(true, v.renderScale, frameWidth, frameHeight);
   shape.render = RenderSize(frameWidth, frameHeight, shape.renderScale);
   shape.largeRender = request.traits.genericInertia && IsLargeRender(shape.render);
-  shape.inertiaReachWanted =
-      request.traits.genericInertia && !shape.largeRender && !IsThumbnailRender(shape.render) && v.inertia > 0.0f;
+  shape.inertiaDiscWanted = request.traits.genericInertia && !shape.largeRender && v.inertia > 0.0f;
+  shape.inertiaReachWanted = shape.inertiaDiscWanted && !IsThumbnailRender(shape.render);
 
   const bool personScope = v.scope >= 0.5f;
   const bool motionWanted = v.motion > 0.001f;

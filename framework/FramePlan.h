@@ -67,7 +67,9 @@ struct FrameShape {
   float renderScale = 1.0f;
   FrameSize render;
   bool largeRender = false;
-  // The inertia disc of smaller renders is skipped where it would fade to nothing.
+  // Smaller renders draw each pixel's inertia disc in the disc pass...
+  bool inertiaDiscWanted = false;
+  // ...and, above thumbnail size, skip it where it would fade to nothing.
   bool inertiaReachWanted = false;
   FrameSize stabilisation;        // the stage's size when it is wanted
   bool stabilisationWanted = false;
@@ -94,6 +96,7 @@ struct FrameResources {
   ResourceState inertia = ResourceState::kAbsent;        // the inertia low-pass target
   ResourceState inertiaReach = ResourceState::kAbsent;   // its program and targets at the field's size
   ResourceState flowReach = ResourceState::kAbsent;      // its program and cells at the field's size
+  ResourceState inertiaDisc = ResourceState::kAbsent;    // the disc pass's programs and target
   ResourceState debris = ResourceState::kAbsent;         // the debris step, when debris is wanted
   ResourceState scaled = ResourceState::kAbsent;         // the scaled route's target
 };
@@ -148,6 +151,15 @@ struct InertiaReachPlan {
   InertiaReachUniforms passes[2];  // along x, then along y
 };
 
+// Smaller renders with the inertia reach: each pixel's inertia disc drawn into a
+// target of the main pass's size (the disc pass), only where the reach does not
+// skip it, for the main program to read once instead of nine times.
+struct InertiaDiscPlan {
+  bool run = false;
+  bool mark = false;  // the reach ran: the disc is drawn only where it does not skip it
+  FrameSize target;   // the main pass's (MainPlan::target)
+};
+
 struct MainPlan {
   bool run = false;
   bool lean = false;              // the program composed without the studio light and the reveal
@@ -161,7 +173,7 @@ struct MainPlan {
   bool bindMotion = false;
   bool bindReveal = false;
   bool bindInertia = false;
-  bool bindInertiaReach = false;  // the reach ran (InertiaReachPlan): the disc is skipped by it
+  bool bindInertiaDisc = false;  // the disc pass ran (InertiaDiscPlan)
 };
 
 // The scaled route's copy up to the host's frame viewport.
@@ -194,6 +206,7 @@ struct FramePlan {
   MotionPlan motion;
   PhysicsPlan physics;
   InertiaReachPlan reach;
+  InertiaDiscPlan disc;
   OutputRoute route = OutputRoute::kNone;
   MainPlan main;
   ScalePlan scale;
@@ -202,6 +215,11 @@ struct FramePlan {
   FrameClock clock;
   PipelineMemory memory;
 };
+
+// The size the main pass draws at: the render offscreen (the scaled and debris
+// routes, as far as the resources let the frame take them), else the host's frame
+// viewport.
+FrameSize MainTargetSize(const FrameRequest& request, const FrameShape& shape, const FrameResources& resources);
 
 // The whole frame. Pure: the same request and resources give the same plan.
 FramePlan PlanFrame(const FrameRequest& request, const FrameResources& resources);

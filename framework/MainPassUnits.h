@@ -16,8 +16,7 @@ enum class MainSampler {
   kPhysField,
   kRevealField,
   kInertiaField,
-  kInertiaReach,
-  kInertiaDisplacement,
+  kInertiaDisc,
   kCount
 };
 
@@ -34,8 +33,7 @@ constexpr MainSamplerUnit kMainSamplerUnits[] = {
     {"physField", 5},             // body velocity and spring displacement
     {"revealField", 6},           // the motion history behind the reveal
     {"inertiaField", 15},         // the low-passed displacement of large renders
-    {"inertiaReach", 14},         // where the inertia disc can read a displacement that shows
-    {"inertiaDisplacement", 13},  // rg: physField's ba, what the inertia disc reads
+    {"inertiaDisc", 12},          // rg: each pixel's inertia disc, drawn by the disc pass
 };
 static_assert(sizeof(kMainSamplerUnits) / sizeof(kMainSamplerUnits[0]) == static_cast<size_t>(MainSampler::kCount),
               "one unit per main sampler");

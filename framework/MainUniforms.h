@@ -29,6 +29,10 @@ struct MainUniforms {
   // program reads it through its own disc; -1 (unused) without the generic inertia.
   float fxInertiaPre = -1.0f;
   float fxInertiaReach = 0.0f;  // 1 when the inertia reach ran this frame
+  float fxInertiaDisc = 0.0f;   // 1 when the disc pass drew each pixel's inertia disc
+  // The pixel of the disc pass's target at gl_FragCoord (0, 0): the host's viewport
+  // origin when the main pass draws straight into the host's framebuffer.
+  alignas(8) float fxDiscOrigin[2] = {0.0f, 0.0f};
   static constexpr auto Fields() {
     return std::array{ffglkit::UniformField{"inputRect", offsetof(MainUniforms, inputRect)},
                       ffglkit::UniformField{"maxUV", offsetof(MainUniforms, maxUV)},
@@ -36,12 +40,15 @@ struct MainUniforms {
                       ffglkit::UniformField{"resolution", offsetof(MainUniforms, resolution)},
                       ffglkit::UniformField{"beatClock", offsetof(MainUniforms, beatClock)},
                       ffglkit::UniformField{"fxInertiaPre", offsetof(MainUniforms, fxInertiaPre)},
-                      ffglkit::UniformField{"fxInertiaReach", offsetof(MainUniforms, fxInertiaReach)}};
+                      ffglkit::UniformField{"fxInertiaReach", offsetof(MainUniforms, fxInertiaReach)},
+                      ffglkit::UniformField{"fxInertiaDisc", offsetof(MainUniforms, fxInertiaDisc)},
+                      ffglkit::UniformField{"fxDiscOrigin", offsetof(MainUniforms, fxDiscOrigin)}};
   }
 };
 static_assert(offsetof(MainUniforms, maxUV) == 16 && offsetof(MainUniforms, fieldTexel) == 24 &&
               offsetof(MainUniforms, resolution) == 32 && offsetof(MainUniforms, beatClock) == 40 &&
-              offsetof(MainUniforms, fxInertiaPre) == 44 && offsetof(MainUniforms, fxInertiaReach) == 48);
+              offsetof(MainUniforms, fxInertiaPre) == 44 && offsetof(MainUniforms, fxInertiaReach) == 48 &&
+              offsetof(MainUniforms, fxInertiaDisc) == 52 && offsetof(MainUniforms, fxDiscOrigin) == 56);
 static_assert(sizeof(MainUniforms) == 64 && ffglkit::kIsStd140Sized<MainUniforms>);
 
 }  // namespace vex

@@ -3,6 +3,7 @@
 // in the order the pass binds them.
 #pragma once
 
+#include "framework/MainUniforms.h"
 #include "framework/PassUniforms.h"
 #include "gl/ProgramInterface.h"
 
@@ -82,6 +83,27 @@ inline const ProgramInterface& InertiaLowPass() {
 }
 inline const ProgramInterface& InertiaReach() {
   static const ProgramInterface i = ProgramInterface::Of<InertiaReachUniforms>({"src"});
+  return i;
+}
+// The disc pass: the main program's frame values and the three textures of its
+// inertia disc, which both programs declare: the mark reads the reach's (the field's
+// size and the cells), the disc the displacement.
+inline const ProgramInterface& InertiaDisc() {
+  static const ProgramInterface i = [] {
+    ProgramInterface disc = ProgramInterface::Of<MainUniforms>({});
+    disc.Sampler("physField", 0, true);
+    disc.Sampler("inertiaReach", 1, true);
+    disc.Sampler("inertiaDisplacement", 2);
+    return disc;
+  }();
+  return i;
+}
+inline const ProgramInterface& InertiaDiscMark() {
+  static const ProgramInterface i = [] {
+    ProgramInterface mark = ProgramInterface::Of<MainUniforms>({"physField", "inertiaReach"});
+    mark.Sampler("inertiaDisplacement", 2, true);
+    return mark;
+  }();
   return i;
 }
 inline const ProgramInterface& Copy() {

@@ -26,6 +26,7 @@ bool FormatFor(GLenum internalFormat, FormatInfo* info) {
       *info = {GL_RGBA, GL_FLOAT, GL_LINEAR};
       return true;
     case GL_RG16F:
+    case GL_RG32F:
       *info = {GL_RG, GL_FLOAT, GL_LINEAR};
       return true;
     case GL_RGBA32UI:

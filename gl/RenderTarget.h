@@ -1,4 +1,4 @@
-// One framebuffer with one 2D colour texture (RGBA8, RGBA16F, RGBA32F or RG16F with linear
+// One framebuffer with one 2D colour texture (RGBA8, RGBA16F, RGBA32F, RG16F or RG32F with linear
 // filtering; RGBA32UI with nearest; clamp to edge). Owns its GL objects alone (move-only); only Release()
 // deletes them, never a destructor.
 //

@@ -9,4 +9,6 @@ layout(std140) uniform MainUniforms {
     float beatClock;       // host bars elapsed, fractional
     float fxInertiaPre;    // the displacement was low-passed per field texel
     float fxInertiaReach;  // the inertia reach ran: its cells can skip the disc
+    float fxInertiaDisc;   // the disc pass drew each pixel's disc into inertiaDisc
+    vec2 fxDiscOrigin;     // the disc target's pixel at gl_FragCoord (0, 0)
 };

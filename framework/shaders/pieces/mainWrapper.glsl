@@ -2,22 +2,6 @@
 // displaced coordinate fxUV, then adds the framework's studio lighting and motion
 // reveal on top of its result. Switched by the defines of the framework header so
 // that an effect pays only for what it uses.
-#if FX_GENERIC_INERTIA
-// Whether no displacement the inertia disc can read at frame position p gets past
-// its fade (0.0015, below which it comes out as exactly none), by the inertia
-// reach's cell of p: the cells hold the largest displacement within the disc's
-// reach, and 0.0014 leaves room for their 16-bit rounding. False without the reach.
-const int kInertiaReachCell = 8;
-// inertiaD(p) read from the displacement's own RG16F copy: the same half floats,
-// filtered alike, for less work per read.
-vec2 fxDiscDisplacement(vec2 p) { return textureLod(inertiaDisplacement, clamp(p, 0.0, 1.0), 0.0).rg; }
-bool fxInertiaStill(vec2 p) {
-    if (fxInertiaReach < 0.5) return false;
-    ivec2 cells = textureSize(inertiaReach, 0);
-    ivec2 cell = ivec2(clamp(p, 0.0, 1.0) * vec2(textureSize(physField, 0))) / kInertiaReachCell;
-    return texelFetch(inertiaReach, clamp(cell, ivec2(0), cells - 1), 0).r < 0.0014;
-}
-#endif
 
 void main()
 {
@@ -27,35 +11,26 @@ void main()
 
 #if FX_GENERIC_INERTIA
     if (Inertia > 0.0) {
-        vec2 Dm = vec2(0.0);
-        bool moves = true;
+        // The displacement's golden-angle disc, read once: large outputs have it
+        // low-passed once per field texel, the others from the disc pass, which drew
+        // each pixel's disc (zero where the inertia reach shows it would fade to
+        // nothing, as the fade below then makes it). Neither is a loop or a branch
+        // around taps: a software rasteriser runs both sides of every branch, and a
+        // loop anywhere before the effect's own code costs it far more than the
+        // disc's nine reads.
+        vec2 Dm;
         if (fxInertiaPre > 0.5) {
-            // Large outputs: the framework has low-passed the displacement once
-            // per field texel already.
             Dm = texture(inertiaField, clamp(uv0, 0.0, 1.0)).rg;
         } else {
-            // The same golden-angle disc, per pixel, but not where the inertia reach
-            // shows that it would fade to nothing below. The disc is the body of a
-            // loop of one round or none: a rasteriser that runs neighbouring pixels
-            // in lockstep leaves a loop as soon as none of them wants another round,
-            // where it would run both sides of a branch.
-            moves = !fxInertiaStill(uv0);
-            for (int r = 0; r < (moves ? 1 : 0); ++r) {
-                float aspYX = resolution.y / max(resolution.x, 1.0);
-                vec2 sum = kInertiaDiscCentreWeight * fxDiscDisplacement(uv0);
-                for (int k = 1; k <= kInertiaDiscTaps; ++k) {
-                    sum += fxDiscDisplacement(uv0 + inertiaDiscTap(k, aspYX));
-                }
-                Dm = sum / kInertiaDiscTotalWeight;
-            }
+            ivec2 last = textureSize(inertiaDisc, 0) - 1;
+            ivec2 texel = clamp(ivec2(gl_FragCoord.xy) - ivec2(fxDiscOrigin), ivec2(0), last);
+            Dm = texelFetch(inertiaDisc, texel, 0).rg;
         }
-        if (moves) {
-            float dl = length(Dm);
-            if (dl > 0.02) Dm *= 0.02 / dl;
-            // Fade tiny displacements out so the picture does not shimmer at rest.
-            Dm *= smoothstep(0.0015, 0.005, dl);
-            fxUV = i_uv - Dm * Inertia * maxUV;
-        }
+        float dl = length(Dm);
+        if (dl > 0.02) Dm *= 0.02 / dl;
+        // Fade tiny displacements out so the picture does not shimmer at rest.
+        Dm *= smoothstep(0.0015, 0.005, dl);
+        fxUV = i_uv - Dm * Inertia * maxUV;
     }
 #endif
 

@@ -344,7 +344,7 @@ TEST(VexhostBench, PrintsTheGpuTimeOfEachPassAndOfTheFrame) {
   std::vector<std::string> columns;
   for (std::string word; nameWords >> word && word != "GPU";) columns.push_back(word);
   EXPECT_EQ(columns, (std::vector<std::string>{"stabilise", "history", "mask", "motion", "physics", "inertia", "reach",
-                                               "main", "scale", "debris", "frame"}))
+                                               "disc", "main", "scale", "debris", "frame"}))
       << names;
   EXPECT_NE(names.find("mean of 30 measured frames"), std::string::npos) << names;
   ASSERT_EQ(values.rfind("Vex Lumenshade", 0), 0u) << values;
@@ -353,8 +353,9 @@ TEST(VexhostBench, PrintsTheGpuTimeOfEachPassAndOfTheFrame) {
   for (std::string word; valueWords >> word;) figures.push_back(word);
   ASSERT_EQ(figures.size(), columns.size()) << values;
   // The default look at this size: the key smoothed, no reveal, the inertia disc
-  // per pixel without the reach (a thumbnail) or the low-pass, no scaling, no debris.
-  const std::vector<bool> ran = {true, false, true, true, true, false, false, true, false, false, true};
+  // drawn per pixel without the reach (a thumbnail) or the low-pass, no scaling, no
+  // debris.
+  const std::vector<bool> ran = {true, false, true, true, true, false, false, true, true, false, false, true};
   double sum = 0.0;
   for (size_t k = 0; k < figures.size(); ++k) {
     EXPECT_EQ(figures[k] != "-", ran[k]) << columns[k] << ": " << values;

@@ -241,7 +241,7 @@ TEST_F(AnalysisStateTest, TheMainPassSeesEveryAnalysisResultOnItsUnit) {
   ASSERT_TRUE(probe);
   vex::FXPipelineState& st = probe->State();
   // Both clipped by the 64x36 host framebuffer; the small one is no thumbnail, so
-  // its disc is read per pixel with the inertia reach.
+  // its disc is drawn per pixel by the disc pass, with the inertia reach.
   const GLint small[4] = {0, 0, 128, 96};
   const GLint large[4] = {0, 0, 2560, 1600};
   probe->Set("Render_Scale", 1.0f);
@@ -269,16 +269,17 @@ TEST_F(AnalysisStateTest, TheMainPassSeesEveryAnalysisResultOnItsUnit) {
     EXPECT_EQ(static_cast<GLuint>(units[5]), st.physics.Current().Texture());
     EXPECT_EQ(static_cast<GLuint>(units[6]), s.reveal ? st.history.Current().Texture() : 0u);
     EXPECT_EQ(static_cast<GLuint>(units[15]), s.inertia ? st.inertia.Texture() : 0u);
-    // The inertia reach where the disc is read per pixel; large renders low-pass.
-    EXPECT_EQ(static_cast<GLuint>(units[14]), s.inertia ? 0u : st.inertiaReach.Texture());
-    EXPECT_EQ(probe->Last().main.bindInertiaReach, !s.inertia);
-    for (int unit : {2, 4, 7, 8}) EXPECT_EQ(units[unit], 0) << "unit " << unit;
+    // The disc pass's discs where the disc is drawn per pixel; large renders low-pass.
+    EXPECT_EQ(static_cast<GLuint>(units[12]), s.inertia ? 0u : st.inertiaDisc->target.Texture());
+    EXPECT_EQ(probe->Last().main.bindInertiaDisc, !s.inertia);
+    EXPECT_EQ(probe->Last().disc.mark, !s.inertia);
+    for (int unit : {2, 4, 7, 8, 13, 14}) EXPECT_EQ(units[unit], 0) << "unit " << unit;
     // Each sampler of the main program names its unit.
     const GLuint program = probe->MainProgram();
     for (const auto& [name, unit] :
          {std::pair{"inputTexture", 0}, std::pair{"maskField", 1}, std::pair{"motionField", 3},
           std::pair{"physField", 5}, std::pair{"revealField", 6}, std::pair{"inertiaField", 15},
-          std::pair{"inertiaReach", 14}}) {
+          std::pair{"inertiaDisc", 12}}) {
       const GLint loc = glGetUniformLocation(program, name);
       if (loc < 0) continue;  // not used by this program
       GLint value = -1;

@@ -1,8 +1,9 @@
-// The inertia disc is skipped where the inertia reach shows that it would fade to
-// nothing: frames of a figure that moves, stops and moves again come out byte for
-// byte as through the main program that reads the disc at every pixel (the reach's
-// program made to fail, which leaves the disc everywhere), and the reach really
-// finds both still and moving cells.
+// The disc pass skips the inertia disc where the inertia reach shows that it would
+// fade to nothing: frames of a figure that moves, stops and moves again come out
+// byte for byte as through the disc pass drawn at every pixel (the reach's program
+// made to fail, which leaves the disc everywhere), and the reach really finds both
+// still and moving cells. Also in a host viewport that does not start at the
+// framebuffer's corner, where the main pass finds each pixel's disc off its origin.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,8 +31,9 @@ TEST_F(InertiaReachTest, SkippingTheDiscWhereItFadesKeepsEveryPixel) {
   struct Case {
     int w, h;
     float renderScale;  // 1 Full; 3 50%, drawn offscreen and scaled up
+    int x = 0, y = 0;   // the host viewport's origin
   };
-  for (const Case& c : {Case{640, 360, 1.0f}, Case{200, 300, 1.0f}, Case{320, 180, 3.0f}}) {
+  for (const Case& c : {Case{640, 360, 1.0f}, Case{200, 300, 1.0f}, Case{320, 180, 3.0f}, Case{300, 200, 1.0f, 40, 24}}) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " scale option " << c.renderScale);
     vextest::FrameworkTestEnv withReach, withoutReach;
     withoutReach.texts["inertiaReach"] = "#version 410 core\nthis does not compile\n";
@@ -42,9 +44,9 @@ TEST_F(InertiaReachTest, SkippingTheDiscWhereItFadesKeepsEveryPixel) {
       fx->Set("Inertia", 2.0f);
       fx->Set("Render_Scale", c.renderScale);
     }
-    vextest::Target& hostA = HostTarget(c.w, c.h);
-    vextest::Target& hostB = HostTarget(c.w, c.h);
-    const GLint vp[4] = {0, 0, c.w, c.h};
+    vextest::Target& hostA = HostTarget(c.x + c.w, c.y + c.h);
+    vextest::Target& hostB = HostTarget(c.x + c.w, c.y + c.h);
+    const GLint vp[4] = {c.x, c.y, c.w, c.h};
     bool sawStill = false, sawMoving = false;
     for (int f = 0; f < 16; ++f) {
       SCOPED_TRACE(f);
@@ -53,8 +55,8 @@ TEST_F(InertiaReachTest, SkippingTheDiscWhereItFadesKeepsEveryPixel) {
       full->SetTime(f / 30.0);
       ASSERT_EQ(RunFrame(*fast, hostA.fbo, vp, &input), ffgl::FF_SUCCESS);
       ASSERT_EQ(RunFrame(*full, hostB.fbo, vp, &input), ffgl::FF_SUCCESS);
-      ASSERT_TRUE(fast->Last().main.bindInertiaReach);
-      ASSERT_FALSE(full->Last().main.bindInertiaReach);
+      ASSERT_TRUE(fast->Last().disc.run && fast->Last().disc.mark);
+      ASSERT_TRUE(full->Last().disc.run && !full->Last().disc.mark);
       ASSERT_EQ(hostA.ReadRGBA8(), hostB.ReadRGBA8());
 
       vex::FXPipelineState& st = fast->State();
@@ -72,6 +74,42 @@ TEST_F(InertiaReachTest, SkippingTheDiscWhereItFadesKeepsEveryPixel) {
   }
 }
 
+// A frame whose disc pass cannot be had (its program does not compile, as a driver
+// could refuse it) still draws the inertia: it low-passes the displacement once per
+// field texel, as large renders do, and the main program reads that.
+TEST_F(InertiaReachTest, WithoutItsDiscPassAFrameTakesTheLowPassedDisc) {
+  vextest::FrameworkTestEnv noDisc;
+  noDisc.texts["inertiaDisc"] = "#version 410 core\nthis does not compile\n";
+  auto fx = Instantiate<PassThroughProbe>(320, 180, kPassThroughLook, noDisc.Env());
+  auto still = Instantiate<PassThroughProbe>(320, 180, kPassThroughLook);
+  ASSERT_TRUE(fx && still);
+  fx->Set("Inertia", 2.0f);
+  still->Set("Inertia", 0.0f);
+  vextest::Target& hostA = HostTarget(320, 180);
+  vextest::Target& hostB = HostTarget(320, 180);
+  const GLint vp[4] = {0, 0, 320, 180};
+  bool displaced = false;
+  for (int f = 0; f < 8; ++f) {
+    SCOPED_TRACE(f);
+    ffgl::FFGLTextureStruct input = Input(320, 180, KeyedFigure(320, 180, FigureX(f)));
+    fx->SetTime(f / 30.0);
+    still->SetTime(f / 30.0);
+    ASSERT_EQ(RunFrame(*fx, hostA.fbo, vp, &input), ffgl::FF_SUCCESS);
+    EXPECT_EQ(vextest::CheckHostState(hostA.fbo, vp), "");
+    ASSERT_EQ(RunFrame(*still, hostB.fbo, vp, &input), ffgl::FF_SUCCESS);
+    const vex::FramePlan& plan = fx->Last();
+    EXPECT_FALSE(plan.disc.run);
+    EXPECT_FALSE(plan.reach.run);  // nothing would read it
+    EXPECT_TRUE(plan.physics.lowPass);
+    EXPECT_EQ(plan.main.uniforms.fxInertiaPre, 1.0f);
+    EXPECT_TRUE(plan.main.bindInertia);
+    displaced = displaced || hostA.ReadRGBA8() != hostB.ReadRGBA8();
+  }
+  EXPECT_TRUE(displaced);
+  Deinstantiate(fx);
+  Deinstantiate(still);
+}
+
 // The reach covers the disc wherever it is read from: a single displaced texel
 // marks every cell from which the disc's filtered taps can read it, along the
 // frame's aspect, and no cell farther than the disc's reach plus a cell.
@@ -83,7 +121,7 @@ TEST_F(InertiaReachTest, OneDisplacedTexelMarksEveryCellTheDiscCanReadItFrom) {
   ffgl::FFGLTextureStruct input = Input(64, 36, KeyedFigure(64, 36));
   ASSERT_EQ(RunFrame(*fx, host.fbo, vp, &input), ffgl::FF_SUCCESS);
   vex::FXPipelineState& st = fx->State();
-  ASSERT_TRUE(fx->Last().main.bindInertiaReach);
+  ASSERT_TRUE(fx->Last().reach.run);
   const int w = st.physics.Current().Width(), h = st.physics.Current().Height();
   ASSERT_EQ(w, 480);
   ASSERT_EQ(h, 270);

@@ -3,6 +3,7 @@
 // of the frame transparent.
 #include <gtest/gtest.h>
 
+#include "gl/StencilTargetPool.h"
 #include "gl/TargetPool.h"
 #include "tests/gl/pipeline/PipelineHarness.h"
 
@@ -79,6 +80,7 @@ TEST_F(LumenshadeFrameTest, DefaultLookAtFullHDDrawsOnAndAroundTheFigureOnly) {
 
   Deinstantiate(fx);
   EXPECT_EQ(vex::TargetPool::Size(), 0u);
+  EXPECT_EQ(vex::StencilTargetPool::Size(), 0u);  // the disc pass's target went with it
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "framework/Composition.h"
 #include "framework/FXBase.h"
+#include "framework/shaders/pieces/mainWrapper.glsl.h"
+#include "tests/gl/safemath/fixtures/mainWrapperDiscInLoop.glsl.h"
 #include "tests/support/BlockValues.h"
 #include "tests/support/GLTestContext.h"
 
@@ -120,10 +122,54 @@ class MainWrapperGL : public vextest::GLTest {
     return textures_.back();
   }
 
-  // Composes with the given defines, draws once and returns the RGBA32F pixels.
+  // The disc pass's program, drawn over a w x h target as the frame does before the
+  // main pass: each pixel's inertia disc of the displacement's copy (no reach).
+  void DrawDisc(vextest::Target& disc, GLuint phys, int w, int h) {
+    std::string log;
+    const GLuint program =
+        vextest::LinkProgram(vex::MainVertexText(), vex::ComposeInertiaDiscProgram(false), &log);
+    ASSERT_NE(program, 0u) << log;
+    ASSERT_TRUE(disc.Create(w, h, GL_RGBA32F));
+    glBindFramebuffer(GL_FRAMEBUFFER, disc.fbo);
+    glViewport(0, 0, w, h);
+    glUseProgram(program);
+    vextest::BlockValues block;
+    block.Attach(program);
+    EXPECT_TRUE(block.Set("maxUV", {kMaxUV[0], kMaxUV[1]}));
+    EXPECT_TRUE(block.Set("resolution", {static_cast<float>(w), static_cast<float>(h)}));
+    block.Bind();
+    glUniform1i(glGetUniformLocation(program, "inertiaDisplacement"), 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, DisplacementOf(phys));
+    vextest::DrawFullscreenQuad();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, 0);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    block.Release();
+    glDeleteProgram(program);
+  }
+
+  // Composes with the given defines, draws once and returns the RGBA32F pixels; where
+  // the disc is read per pixel, the disc pass draws it first. With `wrapper`, the
+  // program is composed with that wrapper instead of the framework's (and no disc
+  // pass runs: an earlier wrapper that reads the disc itself).
   std::vector<float> Draw(const vex::CompositionSettings& settings, const Uniforms& u, GLuint phys, GLuint inertia,
-                          GLuint reveal, GLuint input, int w = kW, int h = kH) {
-    const std::string fragment = kPreamble + vex::ComposeMainCode(kEffect, settings, kCommon);
+                          GLuint reveal, GLuint input, int w = kW, int h = kH, const char* wrapper = nullptr) {
+    vextest::Target disc;
+    const bool discPass = settings.genericInertia && u.pre < 0.5f && wrapper == nullptr;
+    if (discPass) DrawDisc(disc, phys, w, h);
+    std::string code = vex::ComposeMainCode(kEffect, settings, kCommon);
+    if (wrapper != nullptr) {
+      const std::string ours = vex::SafeMathRewrite(vex::glsl::mainWrapper);
+      const size_t at = code.find(ours);
+      EXPECT_NE(at, std::string::npos);
+      if (at == std::string::npos) return {};
+      code.replace(at, ours.size(), vex::SafeMathRewrite(wrapper));
+    }
+    const std::string fragment = kPreamble + code;
     std::string log;
     const GLuint program = vextest::LinkProgram(vex::FXBase::MainVertexSource(), fragment, &log);
     EXPECT_NE(program, 0u) << log;
@@ -140,6 +186,7 @@ class MainWrapperGL : public vextest::GLTest {
     EXPECT_TRUE(block.Set("maxUV", {kMaxUV[0], kMaxUV[1]}));
     EXPECT_TRUE(block.Set("resolution", {static_cast<float>(w), static_cast<float>(h)}));
     EXPECT_TRUE(block.Set("fxInertiaPre", {u.pre}));
+    EXPECT_TRUE(block.Set("fxInertiaDisc", {discPass ? 1.0f : 0.0f}));
     block.Bind();
     glUniform1f(loc("Inertia"), u.inertia);
     glUniform1f(loc("Studio_3D"), u.studio);
@@ -154,7 +201,8 @@ class MainWrapperGL : public vextest::GLTest {
                     {"physField", 5, phys},
                     {"revealField", 6, reveal},
                     {"inertiaField", 15, inertia},
-                    {"inertiaDisplacement", 13, DisplacementOf(phys)}};
+                    {"inertiaDisc", 12, disc.texture},
+                    {"inertiaDisplacement", 13, wrapper != nullptr ? DisplacementOf(phys) : 0u}};
     for (const auto& b : bindings) {
       glUniform1i(loc(b.name), b.unit);
       glActiveTexture(GL_TEXTURE0 + b.unit);
@@ -173,6 +221,7 @@ class MainWrapperGL : public vextest::GLTest {
     block.Release();
     std::vector<float> out = target.ReadFloat();
     target.Release();
+    disc.Release();
     glDeleteProgram(program);
     return out;
   }
@@ -328,6 +377,46 @@ TEST_F(MainWrapperGL, SpringDisplacementIsTheWeightedMeanOfNineTapsOnARoundDisc)
   EXPECT_EQ(wrong, 0) << "of " << checked << " pixels";
   // Enough pixels see taps on both sides of a step for the pattern to matter.
   EXPECT_GT(partial, 10000);
+}
+
+// The disc pass computes each pixel's disc with the very code the main program ran
+// before it had the pass, so the main program's displacement comes out bit for bit
+// as it did: a moving displacement field over frames of both orientations, the
+// effect painting its displaced position in single precision.
+TEST_F(MainWrapperGL, TheDiscPassDisplacesExactlyAsTheDiscReadInTheMainProgram) {
+  struct Case {
+    int w, h;        // the frame
+    int fw, fh;      // the field
+    float inertia;
+  };
+  for (const Case& c : {Case{64, 36, 48, 27, 1.0f}, Case{36, 64, 27, 48, 2.0f}, Case{96, 54, 96, 54, 0.7f}}) {
+    for (int f = 0; f < 6; ++f) {
+      SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " frame " << f);
+      const float t = 0.37f * f;
+      const GLuint phys = SteppedTexture(c.fw, c.fh, [t](float u, float v) {
+        return std::array<float, 4>{0.0f, 0.0f, 0.012f * std::sin(9.0f * u + t) * v,
+                                    0.009f * std::cos(7.0f * v - 2.0f * t) * (1.0f - u)};
+      });
+      glBindTexture(GL_TEXTURE_2D, phys);  // filtered, as the physics is
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      const GLuint none = ConstantTexture(0, 0, 0, 0);
+      Uniforms u;
+      u.inertia = c.inertia;
+      const std::vector<float> withPass = Draw({true, false, false}, u, phys, none, none, none, c.w, c.h);
+      const std::vector<float> inLoop =
+          Draw({true, false, false}, u, phys, none, none, none, c.w, c.h, vextest::glsl::mainWrapperDiscInLoop);
+      ASSERT_EQ(withPass.size(), static_cast<size_t>(4 * c.w * c.h));
+      ASSERT_EQ(withPass, inLoop);
+      // The field moves the picture: the comparison is not of undisplaced frames.
+      int moved = 0;
+      for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x)
+          moved += withPass[4 * (y * c.w + x)] != (x + 0.5f) / c.w * kMaxUV[0] ? 1 : 0;
+      EXPECT_GT(moved, c.w * c.h / 4);
+    }
+  }
 }
 
 // The low-passed displacement is a field over the frame and is read at the frame

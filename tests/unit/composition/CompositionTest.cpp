@@ -71,8 +71,7 @@ TEST(FrameworkHeader, LinesFollowTheSettings) {
   const std::string declarations =
       "vec2 fxUV;\nvec2 fxUV0;\nuniform sampler2D maskField;\nuniform sampler2D motionField;\n"
       "uniform sampler2D physField;\nuniform sampler2D revealField;\nuniform sampler2D inertiaField;\n"
-      "uniform sampler2D inertiaReach;\n"
-      "uniform sampler2D inertiaDisplacement;\n" +
+      "uniform sampler2D inertiaDisc;\n" +
       std::string(vex::glsl::mainUniforms);
   for (const Case& c : cases) {
     EXPECT_EQ(vex::FrameworkHeader(c.settings), c.defines + declarations) << c.defines;
@@ -126,10 +125,36 @@ TEST(ComposeMainCode, PiecesInOrder) {
   const std::string wrapperPart = code.substr(wrapperAt);
   EXPECT_NE(wrapperPart.find("i_uv / maxUV"), std::string::npos);
   EXPECT_NE(wrapperPart.find("fxSmoothstep(0.0015"), std::string::npos);
-  EXPECT_NE(wrapperPart.find("inertiaDiscTap(k, aspYX)"), std::string::npos);
+  EXPECT_NE(wrapperPart.find("texelFetch(inertiaDisc, texel, 0)"), std::string::npos);
   // The shared formulas are rewritten like the wrapper they serve.
   EXPECT_NE(code.substr(formulasAt, commonAt - formulasAt).find("fxSqrt(float(k)"), std::string::npos);
   EXPECT_NE(wrapperPart.find("fxMainVex();"), std::string::npos);
+}
+
+// The disc pass computes what the main program reads as its disc, so it is
+// composed like it: the frame values' block, the safe-math library unrewritten, then
+// the shared formulas and the disc rewritten; the mark variant by its define only.
+TEST(ComposeInertiaDiscProgram, ComposedLikeTheMainProgram) {
+  for (bool mark : {false, true}) {
+    SCOPED_TRACE(mark ? "mark" : "disc");
+    const std::string code = vex::ComposeInertiaDiscProgram(mark);
+    EXPECT_EQ(code.rfind("#version 410 core\n", 0), 0u);
+    EXPECT_EQ(code.find("#define FX_INERTIA_DISC_MARK 1\n") != std::string::npos, mark);
+    const size_t block = code.find(vex::glsl::mainUniforms);
+    const size_t safeMath = code.find(vex::glsl::safeMath);
+    const size_t formulas = code.find("shared formulas");
+    const size_t disc = code.find("vec2 fxInertiaDiscAt(vec2 p)");
+    ASSERT_NE(block, std::string::npos);
+    ASSERT_NE(safeMath, std::string::npos);
+    ASSERT_NE(formulas, std::string::npos);
+    ASSERT_NE(disc, std::string::npos);
+    EXPECT_LT(block, safeMath);
+    EXPECT_LT(safeMath, formulas);
+    EXPECT_LT(formulas, disc);
+    EXPECT_NE(code.find("fxSqrt(float(k)", formulas), std::string::npos);
+    EXPECT_EQ(Count(code, "void main()"), 1u);
+  }
+  EXPECT_EQ(vex::MainVertexText(), vex::FXBase::MainVertexSource());
 }
 
 TEST(ComposeMainCode, SafeMathLibraryKeepsTheBuiltIns) {

@@ -34,7 +34,8 @@ FrameRequest DefaultRequest() {
 // Every resource the shape asks for was there already; none was new.
 FrameResources AllReady() {
   FrameResources res;
-  for (ResourceState* s : {&res.fieldSet, &res.stabilisation, &res.history, &res.inertia, &res.debris, &res.scaled})
+  for (ResourceState* s : {&res.fieldSet, &res.stabilisation, &res.history, &res.inertia, &res.inertiaDisc,
+                           &res.debris, &res.scaled})
     *s = ResourceState::kKept;
   return res;
 }
@@ -247,6 +248,9 @@ TEST(FramePlanTest, ANewFieldSetRestartsTheStepTimeAndTheBeatClockCountsBars) {
   EXPECT_NEAR(next.main.uniforms.beatClock, 1.1f, 1e-6f);
 }
 
+// Large renders low-pass the displacement once per field texel, and so does a
+// smaller render whose disc pass could not be had: the main program then reads the
+// low-passed disc (fxInertiaPre 1) instead of the pass's.
 TEST(FramePlanTest, LargeRendersLowPassTheInertiaOnce) {
   struct Case {
     const char* what;
@@ -254,6 +258,7 @@ TEST(FramePlanTest, LargeRendersLowPassTheInertiaOnce) {
     bool generic;
     float inertia;
     bool targetReady, lowPass;
+    ResourceState disc = ResourceState::kKept;
   };
   const Case cases[] = {
       {"large", 2560, 1600, true, 1.0f, true, true},
@@ -261,6 +266,8 @@ TEST(FramePlanTest, LargeRendersLowPassTheInertiaOnce) {
       {"inertia off", 2560, 1600, true, 0.0f, true, false},
       {"effect handles inertia", 2560, 1600, false, 1.0f, true, false},
       {"no target", 2560, 1600, true, 1.0f, false, false},
+      {"small without its disc pass", 1920, 1080, true, 1.0f, true, true, ResourceState::kFailed},
+      {"small without either", 1920, 1080, true, 1.0f, false, false, ResourceState::kFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -272,36 +279,44 @@ TEST(FramePlanTest, LargeRendersLowPassTheInertiaOnce) {
     request.traits.genericInertia = c.generic;
     FrameResources res = AllReady();
     res.inertia = c.targetReady ? ResourceState::kKept : ResourceState::kAbsent;
+    res.inertiaDisc = c.disc;
     const FramePlan plan = vex::PlanFrame(request, res);
     EXPECT_EQ(plan.physics.lowPass, c.lowPass);
     if (c.lowPass) {
       EXPECT_FLOAT_EQ(plan.physics.inertiaLowPass.aspectYX, static_cast<float>(c.h) / static_cast<float>(c.w));
     }
     // Only a program with the generic inertia reads fxInertiaPre; -1 marks it unused.
-    EXPECT_EQ(plan.main.uniforms.fxInertiaPre, c.generic ? (c.w * c.h > 4000000 ? 1.0f : 0.0f) : -1.0f);
-    EXPECT_EQ(plan.main.bindInertia, c.generic && c.w * c.h > 4000000);
+    const bool discPass = c.generic && c.inertia > 0.0f && c.w * c.h <= 4000000 && vex::Usable(c.disc);
+    EXPECT_EQ(plan.disc.run, discPass);
+    EXPECT_EQ(plan.main.uniforms.fxInertiaPre, c.generic ? (discPass ? 0.0f : 1.0f) : -1.0f);
+    EXPECT_EQ(plan.main.uniforms.fxInertiaDisc, discPass ? 1.0f : 0.0f);
+    EXPECT_EQ(plan.main.bindInertia, c.generic && !discPass);
+    EXPECT_EQ(plan.main.bindInertiaDisc, discPass);
   }
 }
 
-// The main program reads the inertia disc at every pixel of renders up to 4,000,000
+// The disc pass draws the inertia disc of every pixel of renders up to 4,000,000
 // pixels; the inertia reach that lets it skip the disc where it fades to nothing
-// runs only where that pays, not on thumbnails (nor where inertia is off).
+// runs only where that pays, not on thumbnails (nor where inertia is off), and only
+// for the disc pass, which is the one that reads it.
 TEST(FramePlanTest, TheInertiaReachRunsBetweenThumbnailsAndLargeRenders) {
   struct Case {
     const char* what;
     int w, h;
     float renderScale;  // the option: 1 Full, 3 Half
     float inertia;
-    bool reach;
+    bool disc, reach;
+    ResourceState discState = ResourceState::kKept;
   };
   const Case cases[] = {
-      {"640x360", 640, 360, 1.0f, 1.0f, true},
-      {"100x100, the smallest with a reach", 100, 100, 1.0f, 1.0f, true},
-      {"64x64 thumbnail", 64, 64, 1.0f, 1.0f, false},
-      {"99x100", 99, 100, 1.0f, 1.0f, false},
-      {"160x120 rendered at half scale", 160, 120, 3.0f, 1.0f, false},
-      {"inertia off", 640, 360, 1.0f, 0.0f, false},
-      {"large render", 2560, 1600, 1.0f, 1.0f, false},
+      {"640x360", 640, 360, 1.0f, 1.0f, true, true},
+      {"100x100, the smallest with a reach", 100, 100, 1.0f, 1.0f, true, true},
+      {"64x64 thumbnail", 64, 64, 1.0f, 1.0f, true, false},
+      {"99x100", 99, 100, 1.0f, 1.0f, true, false},
+      {"160x120 rendered at half scale", 160, 120, 3.0f, 1.0f, true, false},
+      {"inertia off", 640, 360, 1.0f, 0.0f, false, false},
+      {"large render", 2560, 1600, 1.0f, 1.0f, false, false},
+      {"640x360 without its disc pass", 640, 360, 1.0f, 1.0f, false, false, ResourceState::kFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -313,10 +328,15 @@ TEST(FramePlanTest, TheInertiaReachRunsBetweenThumbnailsAndLargeRenders) {
     request.values.inertia = c.inertia;
     FrameResources res = AllReady();
     res.inertiaReach = ResourceState::kKept;
+    res.inertiaDisc = c.discState;
     const FramePlan plan = vex::PlanFrame(request, res);
-    EXPECT_EQ(plan.shape.inertiaReachWanted, c.reach);
+    EXPECT_EQ(plan.shape.inertiaReachWanted, c.reach || c.discState == ResourceState::kFailed);
     EXPECT_EQ(plan.reach.run, c.reach);
-    EXPECT_EQ(plan.main.bindInertiaReach, c.reach);
+    EXPECT_EQ(plan.disc.run, c.disc);
+    EXPECT_EQ(plan.disc.mark, c.reach);
+    if (c.disc) {
+      EXPECT_EQ(plan.disc.target, plan.main.target);
+    }
     EXPECT_EQ(plan.main.uniforms.fxInertiaReach, c.reach ? 1.0f : 0.0f);
   }
 }

@@ -13,6 +13,7 @@
 #include "debris/debrisTiles.glsl.h"
 #include "debris/debrisUpdate.glsl.h"
 #include "effects/DUDI_Lumenshade.h"
+#include "framework/Composition.h"
 #include "framework/FXPipelineState.h"
 #include "framework/shaders/blur.glsl.h"
 #include "framework/shaders/copy.glsl.h"
@@ -98,6 +99,11 @@ std::vector<ProgramTexts> AllPrograms() {
   programs.push_back({"inputStabilizeOnGrid",
                       fullscreen,
                       {"inputStabilizeOnGrid", vex::OnGridStabiliseText(vex::glsl::inputStabilize)}});
+
+  // The disc pass, over the main program's vertex stage: the disc and its stencil mark.
+  const ShaderText mainVertex{"mainVertex", vex::MainVertexText()};
+  programs.push_back({"inertiaDisc", mainVertex, {"inertiaDisc", vex::ComposeInertiaDiscProgram(false)}});
+  programs.push_back({"inertiaDiscMark", mainVertex, {"inertiaDiscMark", vex::ComposeInertiaDiscProgram(true)}});
 
   programs.push_back({"debrisComposite", tileQuad, {"debrisComposite", vex::glsl::debrisComposite}});
   // The per-shape programs the materials draw with.
