@@ -18,6 +18,7 @@ DUDI_Lumenshade::DUDI_Lumenshade(FrameworkEnv env) : FXBase(std::move(env)) {
   EffectSetup setup;
   setup.studio3D = true;
   setup.autoMaterial = MaterialKind::kLight;
+  setup.volumeParam = "Volume_3D";  // finish() hands vol3D at most Volume_3D
   SetupEffect(glsl::lumenshade, setup);
 }
 

@@ -119,17 +119,35 @@ std::string Plugin::BuildFragmentSource(const std::string& body) const {
 
 void Plugin::FreeKitObjects() {
   shader.FreeGLResources();
-  other_.FreeGLResources();
-  leanActive_ = false;
+  for (ffglkit::Shader& program : parked_) program.FreeGLResources();
+  active_ = 0;
   quad.Release();
   samplers.Release();
 }
 
-void Plugin::SelectMainProgram(bool lean) {
-  // Without a compiled lean program there is nothing to choose from.
-  if (lean == leanActive_ || !other_.IsReady()) return;
-  std::swap(shader, other_);
-  leanActive_ = lean;
+void Plugin::SetLeanFragmentShaders(std::vector<std::string> bodies) {
+  if (bodies.size() > static_cast<size_t>(kMaxLeanPrograms)) bodies.resize(kMaxLeanPrograms);
+  // A single empty body is no lean program at all.
+  if (bodies.size() == 1 && bodies[0].empty()) bodies.clear();
+  leanBodies_ = std::move(bodies);
+}
+
+const std::string& Plugin::GetLeanFragmentShaderBody(int k) const {
+  static const std::string kNone;
+  return k >= 1 && k <= static_cast<int>(leanBodies_.size()) ? leanBodies_[static_cast<size_t>(k - 1)] : kNone;
+}
+
+bool Plugin::HasLeanProgram(int k) const {
+  if (k < 1 || k > kMaxLeanPrograms) return false;
+  return active_ == k || parked_[k].IsReady();
+}
+
+void Plugin::SelectMainProgram(int k) {
+  // A program that is not compiled is not there to choose.
+  if (k == active_ || k < 0 || k > kMaxLeanPrograms || !parked_[k].IsReady()) return;
+  std::swap(shader, parked_[active_]);
+  std::swap(shader, parked_[k]);
+  active_ = k;
 }
 
 ffgl::FFResult Plugin::InitGL(const ffgl::FFGLViewportStruct* viewport) {
@@ -144,15 +162,19 @@ ffgl::FFResult Plugin::InitGL(const ffgl::FFGLViewportStruct* viewport) {
 
 ffgl::FFResult Plugin::InitGLInHostState(const ffgl::FFGLViewportStruct& viewport) {
   viewport_ = viewport;
-  leanActive_ = false;
+  active_ = 0;
   const ffglkit::ProgramInterface expected = MainProgramInterface();
   if (!shader.Compile("main", GetVertexSource(), BuildFragmentSource(), expected) || !quad.Initialise() ||
       !samplers.Create()) {
     FreeKitObjects();
     return ffgl::FF_FAIL;
   }
-  if (!leanBody_.empty() && !other_.Compile("lean main", GetVertexSource(), BuildFragmentSource(leanBody_), expected))
-    other_.FreeGLResources();
+  for (int k = 1; k <= static_cast<int>(leanBodies_.size()); ++k) {
+    const std::string& body = leanBodies_[static_cast<size_t>(k - 1)];
+    const std::string name = k == 1 ? "lean main" : "lean main " + std::to_string(k);
+    if (!body.empty() && !parked_[k].Compile(name.c_str(), GetVertexSource(), BuildFragmentSource(body), expected))
+      parked_[k].FreeGLResources();
+  }
   if (Init() != ffgl::FF_SUCCESS) {
     // The same teardown as de-instantiation, so a half-built instance leaves nothing behind.
     FreeKitObjects();
@@ -179,8 +201,15 @@ void Plugin::AdvanceClock() {
   time_ = t;
 }
 
+std::array<ffglkit::Shader*, Plugin::kMaxLeanPrograms + 2> Plugin::Programs() {
+  std::array<ffglkit::Shader*, kMaxLeanPrograms + 2> all{};
+  all[0] = &shader;
+  for (int k = 0; k <= kMaxLeanPrograms; ++k) all[static_cast<size_t>(k + 1)] = &parked_[k];
+  return all;
+}
+
 void Plugin::SetStandardUniforms() {
-  for (ffglkit::Shader* program : {&shader, &other_}) {
+  for (ffglkit::Shader* program : Programs()) {
     if (!program->IsReady()) continue;
     program->Set("time", time_);
     program->Set("deltaTime", deltaTime_);
@@ -192,7 +221,7 @@ void Plugin::SetStandardUniforms() {
 }
 
 void Plugin::SetParamUniforms() {
-  for (ffglkit::Shader* program : {&shader, &other_}) {
+  for (ffglkit::Shader* program : Programs()) {
     if (!program->IsReady()) continue;
     for (const auto& p : params_) program->Set(p->GetName().c_str(), p->GetValue());
   }

@@ -5,6 +5,7 @@
 // the derived class's Init / Update / Render / Clean.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,21 +51,27 @@ class Plugin : public CFFGLPlugin {
   // Program text.
   void SetFragmentShader(std::string body) { fragmentBody_ = std::move(body); }
   const std::string& GetFragmentShaderBody() const { return fragmentBody_; }
-  // A second body that draws the same picture as the main one in the frames where
-  // the derived class selects it, with work left out that the main body would skip
-  // there at run time (a software rasteriser pays for both sides of a branch). Both
-  // are compiled in InitGL, so switching costs no compile in the middle of a show;
-  // a lean body that fails to compile is simply never used. An empty body (the
-  // default) means there is none.
-  void SetLeanFragmentShader(std::string body) { leanBody_ = std::move(body); }
-  const std::string& GetLeanFragmentShaderBody() const { return leanBody_; }
+  // Lean bodies: each draws the same picture as the main one in the frames where the
+  // derived class selects it, with work left out that the main body would skip there
+  // at run time (a software rasteriser pays for both sides of a branch). Lean program
+  // k (1, 2, ...) is compiled from bodies[k - 1]; all are compiled in InitGL, so
+  // switching costs no compile in the middle of a show, and one that fails to
+  // compile is simply never used. An empty body means that program is not there;
+  // none (the default) means there is no lean program.
+  static constexpr int kMaxLeanPrograms = 2;
+  void SetLeanFragmentShaders(std::vector<std::string> bodies);
+  void SetLeanFragmentShader(std::string body) { SetLeanFragmentShaders({std::move(body)}); }
+  // Lean program k's body; empty when there is none.
+  const std::string& GetLeanFragmentShaderBody(int k = 1) const;
   // Preamble + "uniform float NAME;\n" per parameter in host order + body.
   std::string BuildFragmentSource() const;
   std::string BuildFragmentSource(const std::string& body) const;
-  // Whether the program in `shader` is the lean one this frame (for tests).
-  bool LeanProgramActive() const { return leanActive_; }
-  // Whether a lean program is compiled and can be selected.
-  bool HasLeanProgram() const { return leanActive_ || other_.IsReady(); }
+  // Which program is in `shader` this frame: 0 the main one, k lean program k.
+  int ActiveProgram() const { return active_; }
+  // Whether the program in `shader` is a lean one this frame (for tests).
+  bool LeanProgramActive() const { return active_ != 0; }
+  // Whether lean program k is compiled and can be selected.
+  bool HasLeanProgram(int k = 1) const;
   virtual std::string GetFragmentPreamble() const;
   virtual std::string GetVertexSource() const;
   // The version, the output and the standard uniforms the kit writes by name every
@@ -91,9 +98,9 @@ class Plugin : public CFFGLPlugin {
   // main program and, when there is one, the lean program, so a derived class can
   // select either during its Render.
   void SetStandardUniforms();
-  // Puts the lean program into `shader` (true) or the main one (false) for the rest
-  // of the frame; without a lean program `shader` stays the main one.
-  void SelectMainProgram(bool lean);
+  // Puts lean program k (or, for 0, the main one) into `shader` for the rest of the
+  // frame; without that lean program `shader` keeps the one it has.
+  void SelectMainProgram(int k);
 
   // Every input the host handed over names a 2D texture of this context; a frame
   // with one that does not fails before it binds anything. Their real sizes are
@@ -118,15 +125,19 @@ class Plugin : public CFFGLPlugin {
  private:
   // What the kit itself holds: programs, quad and samplers.
   void FreeKitObjects();
+  // `shader` and every parked program.
+  std::array<ffglkit::Shader*, kMaxLeanPrograms + 2> Programs();
   ffgl::FFResult InitGLInHostState(const ffgl::FFGLViewportStruct& viewport);
   ffgl::FFResult ProcessInHostState(ffgl::ProcessOpenGLStruct* gl);
 
   std::vector<std::shared_ptr<Param>> params_;
   std::string fragmentBody_;
-  std::string leanBody_;
-  ffglkit::Shader other_;  // the program not in use this frame, when there is a lean one
+  std::vector<std::string> leanBodies_;
+  // Program k where it is not the one in `shader` (slot 0 the main one); the slot of
+  // the program in `shader` is empty.
+  ffglkit::Shader parked_[kMaxLeanPrograms + 1];
   std::vector<ffglkit::TextureSize> inputSizes_;
-  bool leanActive_ = false;
+  int active_ = 0;
 };
 
 // An effect: one input, an `i_uv` varying and an `inputTexture` sampler; the

@@ -64,6 +64,8 @@ std::string FrameworkHeader(const CompositionSettings& settings) {
   header += settings.make3D ? "1\n" : "0\n";
   header += "#define FX_MOTION_REVEAL ";
   header += settings.motionReveal ? "1\n" : "0\n";
+  header += "#define FX_VOLUME ";
+  header += settings.volume ? "1\n" : "0\n";
   header += "vec2 fxUV;\n";
   header += "vec2 fxUV0;\n";
   header += MainSamplerDeclarations();

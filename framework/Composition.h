@@ -13,6 +13,7 @@ struct CompositionSettings {
   bool genericInertia = false;
   bool make3D = false;
   bool motionReveal = false;
+  bool volume = true;  // false: the library's vol3D returns its colour as it is
 };
 
 // The whole composed body (mainCode).

@@ -74,12 +74,17 @@ void FXBase::SetupEffect(const std::string& effectText, const EffectSetup& setup
   settings.make3D = traits_.make3D;
   settings.motionReveal = traits_.motionReveal;
   SetFragmentShader(ComposeMainCode(effectText, settings));
-  if (settings.make3D || settings.motionReveal) {
-    CompositionSettings lean = settings;
-    lean.make3D = false;
-    lean.motionReveal = false;
-    SetLeanFragmentShader(ComposeMainCode(effectText, lean));
-  }
+  // Lean program 1 leaves out the studio light and the reveal; lean program 2 the
+  // effect's volume as well, for the frames where it is off too (the default look).
+  CompositionSettings lean = settings;
+  lean.make3D = false;
+  lean.motionReveal = false;
+  CompositionSettings bare = lean;
+  bare.volume = false;
+  std::vector<std::string> leanBodies;
+  leanBodies.push_back(settings.make3D || settings.motionReveal ? ComposeMainCode(effectText, lean) : "");
+  leanBodies.push_back(setup.volumeParam.empty() ? "" : ComposeMainCode(effectText, bare));
+  SetLeanFragmentShaders(std::move(leanBodies));
 }
 
 std::string FXBase::MainVertexSource() { return MainVertexText(); }

@@ -47,7 +47,7 @@ ffgl::FFResult FXBase::Render(ffgl::ProcessOpenGLStruct* gl) {
   const FramePlan& plan = state_.last = PlanFrame(request, resources);
   clock_ = plan.clock;
   state_.memory = plan.memory;
-  SelectMainProgram(plan.main.lean);
+  SelectMainProgram(plan.main.bare ? 2 : plan.main.lean ? 1 : 0);
   PassFrame frame{plan, state_, debris_, shader, quad, input->Handle, *this};
   RunFramePasses(frame, passTimer_);
 
@@ -78,7 +78,8 @@ FrameRequest FXBase::DescribeFrame(const InputRecord& input) const {
   request.input = input;
   request.clock = clock_;
   request.memory = state_.memory;
-  request.leanProgramReady = HasLeanProgram();
+  request.leanProgramReady = HasLeanProgram(1);
+  request.bareProgramReady = HasLeanProgram(2);
   return request;
 }
 

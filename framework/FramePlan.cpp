@@ -192,7 +192,10 @@ void PlanMain(const FrameRequest& request, const FrameResources& resources, Fram
   m.run = true;
   // Where both are off the wrapper would skip them at run time; the program
   // composed without them draws the same picture for less.
-  m.lean = request.leanProgramReady && !plan.shape.studioWanted && !plan.shape.historyWanted;
+  const bool leanPicture = !plan.shape.studioWanted && !plan.shape.historyWanted;
+  // The volume leaves every colour as it is at an amount of 0.001 or below (vol3D).
+  m.bare = request.bareProgramReady && leanPicture && request.values.volume <= 0.001f;
+  m.lean = m.bare || (request.leanProgramReady && leanPicture);
   m.offscreen = plan.route != OutputRoute::kDirect;
   m.target = MainTargetSize(request, plan.shape, resources);
   InertiaDiscPlan& disc = plan.disc;

@@ -58,6 +58,7 @@ struct FrameRequest {
   FrameClock clock;               // as the frame finds it
   PipelineMemory memory;
   bool leanProgramReady = false;  // a lean main program is compiled
+  bool bareProgramReady = false;  // and the one composed without the volume too
 };
 
 // The frame's sizes and the stages it asks for, before any target exists.
@@ -163,6 +164,7 @@ struct InertiaDiscPlan {
 struct MainPlan {
   bool run = false;
   bool lean = false;              // the program composed without the studio light and the reveal
+  bool bare = false;              // ...and without the effect's volume (lean is set too)
   FrameSize target;               // the size drawn at
   bool offscreen = false;
   int viewport[4] = {0, 0, 0, 0};  // the host's, when it draws straight to the host

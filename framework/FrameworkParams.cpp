@@ -125,6 +125,7 @@ void FrameworkParams::Declare(ffglqs::Plugin& plugin, const EffectSetup& setup, 
 
 void FrameworkParams::Resolve(const ffglqs::Plugin& plugin) {
   for (size_t i = 0; i < kRows.size(); ++i) handles_[i] = plugin.GetParam(kRows[i].name);
+  volume_ = setup_.volumeParam.empty() ? nullptr : plugin.GetParam(setup_.volumeParam);
 }
 
 FrameValues FrameworkParams::Read() const {
@@ -133,6 +134,7 @@ FrameValues FrameworkParams::Read() const {
     const Handle& handle = handles_[i];
     Store(v, kRows[i], handle ? handle->GetValue() : DefaultOf(kRows[i], setup_));
   }
+  if (volume_) v.volume = volume_->GetValue();
   return v;
 }
 

@@ -28,6 +28,10 @@ struct EffectSetup {
   ScopeOption defaultScope = ScopeOption::kPerson;
   MaskSourceOption defaultMaskSource = MaskSourceOption::kAlpha;
   std::string effectGroup = "Look";  // the host's section for the effect's own parameters
+  // The effect's own parameter whose value is the largest amount it hands the common
+  // library's vol3D, if it has one: at 0.001 or below the volume leaves every colour
+  // as it is, and the frame can take a main program composed without it.
+  std::string volumeParam;
 };
 
 // The framework parameters' values in one frame, as the host set them.
@@ -47,6 +51,9 @@ struct FrameValues {
   float maskSource = 0.0f;  // Mask_Source as the host set it; the mask program rounds it
   float lumaKey = 0.0f;
   float renderScale = 0.0f;  // Render_Scale's option, as the host set it
+  // The effect's volume parameter (EffectSetup::volumeParam); 1 where it names none,
+  // so that the volume is never taken for off.
+  float volume = 1.0f;
 };
 
 class FrameworkParams {
@@ -71,6 +78,7 @@ class FrameworkParams {
 
   EffectSetup setup_;
   std::array<Handle, kCount> handles_;  // one per row of the table, null where not declared
+  Handle volume_;                       // the effect's volume parameter, when it names one
 };
 
 }  // namespace vex

@@ -327,8 +327,14 @@ vec2 _gM(_Relief s) { return vec2(s.r.r - s.l.r, s.u.r - s.d.r); }
 
 // Gentle volume: normalised so that a flat surface keeps its colour, and faded
 // out where there is no person. Where the fade is complete the shading's weight is
-// zero and col comes back as it is, so the slope is not read there.
+// zero and col comes back as it is, so the slope is not read there. A program
+// composed without the volume (FX_VOLUME 0, drawn only in frames whose amount is
+// 0.001 or below) returns col at once: a software rasteriser would run all of the
+// shading below the first return anyway.
 vec3 vol3D(vec3 col, vec2 uv, float amt) {
+#if defined(FX_VOLUME) && !FX_VOLUME
+    return col;
+#endif
     if (amt <= 0.001) return col;
     vec4 c = field(uv);
     float weight = amt * smoothstep(0.02, 0.25, c.r + 0.5 * c.g);

@@ -1,7 +1,8 @@
-// The lean main program: composed without the studio light and the motion reveal,
-// used in the frames where both are off. Over moving frames it must draw exactly
-// what the full program draws, and the full program must come back as soon as a
-// host turns either on.
+// The lean main programs: composed without the studio light and the motion reveal,
+// used in the frames where both are off, and the bare one, composed without the
+// look's volume as well, used where that is off too. Over moving frames each must
+// draw exactly what the full program draws, and the fuller program must come back
+// as soon as a host turns any of them on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,7 +21,7 @@ const bool kDemoClock = (setenv("FX_DEMO_CLOCK", "1", 1), true);
 // picks one.
 class FullProgramOnly : public LumenshadeProbe {
  public:
-  FullProgramOnly() { SetLeanFragmentShader(""); }
+  FullProgramOnly() { SetLeanFragmentShaders({}); }
 };
 
 struct Setting {
@@ -31,7 +32,7 @@ struct Setting {
 struct LeanCase {
   const char* label;
   std::vector<Setting> settings;
-  bool lean;  // whether the lean program draws these frames
+  int program;  // which draws these frames: 0 the full program, 1 the lean one, 2 the bare one
 };
 void PrintTo(const LeanCase& c, std::ostream* os) { *os << c.label; }
 
@@ -73,8 +74,9 @@ TEST_P(LeanProgramTest, DrawsWhatTheFullProgramDrawsOverMovingFrames) {
   for (int frame = 0; frame < 6; ++frame) {
     const std::vector<uint8_t> a = Draw(*lean, hostLean, frame);
     const std::vector<uint8_t> b = Draw(*full, hostFull, frame);
-    EXPECT_EQ(lean->LeanProgramActive(), GetParam().lean) << "frame " << frame;
-    EXPECT_EQ(lean->Last().main.lean, GetParam().lean) << "the plan makes the choice";
+    EXPECT_EQ(lean->ActiveProgram(), GetParam().program) << "frame " << frame;
+    EXPECT_EQ(lean->Last().main.lean, GetParam().program != 0) << "the plan makes the choice";
+    EXPECT_EQ(lean->Last().main.bare, GetParam().program == 2);
     EXPECT_FALSE(full->LeanProgramActive());
     EXPECT_EQ(MaxDifference(a, b), 0) << "frame " << frame;
   }
@@ -84,15 +86,20 @@ TEST_P(LeanProgramTest, DrawsWhatTheFullProgramDrawsOverMovingFrames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, LeanProgramTest,
-    ::testing::Values(LeanCase{"defaults", {}, true},
-                      LeanCase{"every mode with volume", {{"Mode", 2.0f}, {"Volume_3D", 1.0f}}, true},
-                      LeanCase{"fill", {{"Mode", 0.0f}}, true},
-                      LeanCase{"studio just below its threshold", {{"Studio_3D", 0.001f}}, true},
-                      LeanCase{"motion mode with no motion amount", {{"Motion_Mode", 1.0f}, {"Motion", 0.0f}}, true},
-                      LeanCase{"motion amount without motion mode", {{"Motion_Mode", 0.0f}, {"Motion", 1.0f}}, true},
-                      LeanCase{"studio on", {{"Studio_3D", 0.6f}}, false},
-                      LeanCase{"reveal on", {{"Motion_Mode", 1.0f}, {"Motion", 0.8f}}, false},
-                      LeanCase{"both on", {{"Mode", 2.0f}, {"Studio_3D", 1.0f}, {"Motion_Mode", 1.0f}}, false}),
+    ::testing::Values(LeanCase{"defaults", {}, 2},
+                      LeanCase{"every mode with volume", {{"Mode", 2.0f}, {"Volume_3D", 1.0f}}, 1},
+                      LeanCase{"fill", {{"Mode", 0.0f}}, 2},
+                      LeanCase{"fill with volume", {{"Mode", 0.0f}, {"Volume_3D", 0.7f}}, 1},
+                      LeanCase{"volume at its threshold", {{"Volume_3D", 0.001f}}, 2},
+                      LeanCase{"volume just above it", {{"Volume_3D", 0.002f}}, 1},
+                      LeanCase{"volume with no mix", {{"Volume_3D", 1.0f}, {"Mix", 0.0f}}, 1},
+                      LeanCase{"studio just below its threshold", {{"Studio_3D", 0.001f}}, 2},
+                      LeanCase{"motion mode with no motion amount", {{"Motion_Mode", 1.0f}, {"Motion", 0.0f}}, 2},
+                      LeanCase{"motion amount without motion mode", {{"Motion_Mode", 0.0f}, {"Motion", 1.0f}}, 2},
+                      LeanCase{"studio on", {{"Studio_3D", 0.6f}}, 0},
+                      LeanCase{"studio on, volume off", {{"Studio_3D", 0.6f}, {"Volume_3D", 0.0f}}, 0},
+                      LeanCase{"reveal on", {{"Motion_Mode", 1.0f}, {"Motion", 0.8f}}, 0},
+                      LeanCase{"both on", {{"Mode", 2.0f}, {"Studio_3D", 1.0f}, {"Motion_Mode", 1.0f}}, 0}),
     [](const ::testing::TestParamInfo<LeanCase>& info) {
       std::string name = info.param.label;
       for (char& c : name)
@@ -116,6 +123,27 @@ TEST_F(LeanProgramTest, FollowsTheHostsKnobFromFrameToFrame) {
     const std::vector<uint8_t> a = Draw(*lean, hostLean, frame);
     const std::vector<uint8_t> b = Draw(*full, hostFull, frame);
     EXPECT_EQ(lean->LeanProgramActive(), studio[frame] == 0.0f) << "frame " << frame;
+    EXPECT_EQ(MaxDifference(a, b), 0) << "frame " << frame;
+  }
+  Deinstantiate(lean);
+  Deinstantiate(full);
+}
+
+// The same with the look's volume: the bare program while it is off, the lean one
+// while it shows, from the next frame on, every frame as the full program draws it.
+TEST_F(LeanProgramTest, FollowsTheVolumeFromFrameToFrame) {
+  auto lean = Instantiate<LumenshadeProbe>(kW, kH);
+  auto full = Instantiate<FullProgramOnly>(kW, kH);
+  ASSERT_TRUE(lean && full);
+  vextest::Target& hostLean = HostTarget(kW, kH);
+  vextest::Target& hostFull = HostTarget(kW, kH);
+  const float volume[] = {0.0f, 0.6f, 0.0f, 1.0f, 0.001f, 0.3f};
+  for (int frame = 0; frame < 6; ++frame) {
+    lean->Set("Volume_3D", volume[frame]);
+    full->Set("Volume_3D", volume[frame]);
+    const std::vector<uint8_t> a = Draw(*lean, hostLean, frame);
+    const std::vector<uint8_t> b = Draw(*full, hostFull, frame);
+    EXPECT_EQ(lean->ActiveProgram(), volume[frame] <= 0.001f ? 2 : 1) << "frame " << frame;
     EXPECT_EQ(MaxDifference(a, b), 0) << "frame " << frame;
   }
   Deinstantiate(lean);

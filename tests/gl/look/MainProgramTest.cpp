@@ -41,7 +41,8 @@ TEST_F(MainProgramTest, CompilesAndLinksWithEveryParameterDeclared) {
 // and in the lean one.
 TEST_F(MainProgramTest, EveryFrameworkSamplerIsDeclaredOnceAndReadsItsTableUnit) {
   vex::DUDI_Lumenshade effect;
-  for (const std::string& body : {effect.GetFragmentShaderBody(), effect.GetLeanFragmentShaderBody()}) {
+  for (const std::string& body :
+       {effect.GetFragmentShaderBody(), effect.GetLeanFragmentShaderBody(1), effect.GetLeanFragmentShaderBody(2)}) {
     ASSERT_FALSE(body.empty());
     const std::string fragment = effect.BuildFragmentSource(body);
     for (const vex::MainSamplerUnit& u : vex::kMainSamplerUnits) {

@@ -10,6 +10,13 @@
 
 namespace {
 
+vex::EffectSetup SetupWithStudio(bool studio3D) {
+  vex::EffectSetup setup;
+  setup.studio3D = studio3D;
+  return setup;
+}
+
+
 class ComposedProgramGL : public vextest::GLTest {
  protected:
   static void ExpectLinks(const vex::FXBase& fx) {
@@ -36,7 +43,7 @@ class BareEffect : public vex::FXBase {
         "// follows inertia by itself\n"
         "void main()\n{\n    vec2 uv = i_uv / maxUV - inertiaD(i_uv / maxUV) * Inertia;\n"
         "    fragColor = srcPM(uv) * pow(Motion_Sens, 2.0);\n}\n",
-        vex::EffectSetup{make3D != 0});
+        SetupWithStudio(make3D != 0));
   }
 };
 
@@ -54,7 +61,7 @@ TEST_F(ComposedProgramGL, TwoMainsFailToLink) {
   // the wrapper's: the failure surfaces at compilation, as it should.
   class TwoMains : public vex::FXBase {
    public:
-    TwoMains() { SetupEffect("// void main() below\nvoid main() { fragColor = vec4(1.0); }\n", vex::EffectSetup{true}); }
+    TwoMains() { SetupEffect("// void main() below\nvoid main() { fragColor = vec4(1.0); }\n", SetupWithStudio(true)); }
   };
   const TwoMains fx;
   std::string log;

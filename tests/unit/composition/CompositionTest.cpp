@@ -62,11 +62,18 @@ TEST(FrameworkHeader, LinesFollowTheSettings) {
     const char* defines;
   };
   const Case cases[] = {
-      {{false, false, false}, "#define FX_GENERIC_INERTIA 0\n#define FX_MAKE_3D 0\n#define FX_MOTION_REVEAL 0\n"},
-      {{true, false, false}, "#define FX_GENERIC_INERTIA 1\n#define FX_MAKE_3D 0\n#define FX_MOTION_REVEAL 0\n"},
-      {{false, true, false}, "#define FX_GENERIC_INERTIA 0\n#define FX_MAKE_3D 1\n#define FX_MOTION_REVEAL 0\n"},
-      {{false, false, true}, "#define FX_GENERIC_INERTIA 0\n#define FX_MAKE_3D 0\n#define FX_MOTION_REVEAL 1\n"},
-      {{true, true, true}, "#define FX_GENERIC_INERTIA 1\n#define FX_MAKE_3D 1\n#define FX_MOTION_REVEAL 1\n"},
+      {{false, false, false},
+       "#define FX_GENERIC_INERTIA 0\n#define FX_MAKE_3D 0\n#define FX_MOTION_REVEAL 0\n#define FX_VOLUME 1\n"},
+      {{true, false, false},
+       "#define FX_GENERIC_INERTIA 1\n#define FX_MAKE_3D 0\n#define FX_MOTION_REVEAL 0\n#define FX_VOLUME 1\n"},
+      {{false, true, false},
+       "#define FX_GENERIC_INERTIA 0\n#define FX_MAKE_3D 1\n#define FX_MOTION_REVEAL 0\n#define FX_VOLUME 1\n"},
+      {{false, false, true},
+       "#define FX_GENERIC_INERTIA 0\n#define FX_MAKE_3D 0\n#define FX_MOTION_REVEAL 1\n#define FX_VOLUME 1\n"},
+      {{true, true, true},
+       "#define FX_GENERIC_INERTIA 1\n#define FX_MAKE_3D 1\n#define FX_MOTION_REVEAL 1\n#define FX_VOLUME 1\n"},
+      {{true, false, false, false},
+       "#define FX_GENERIC_INERTIA 1\n#define FX_MAKE_3D 0\n#define FX_MOTION_REVEAL 0\n#define FX_VOLUME 0\n"},
   };
   const std::string declarations =
       "vec2 fxUV;\nvec2 fxUV0;\nuniform sampler2D maskField;\nuniform sampler2D motionField;\n"

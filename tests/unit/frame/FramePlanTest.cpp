@@ -405,13 +405,17 @@ TEST(FramePlanTest, TheMainFrameValuesComeFromTheInstanceAndTheFields) {
 }
 
 // The lean program draws where both the studio light and the reveal are off (the
-// wrapper would skip them there), and only when one was compiled.
+// wrapper would skip them there), and only when one was compiled; the bare one,
+// composed without the effect's volume too, where the volume is also at 0.001 or
+// below (vol3D returns every colour as it is there).
 TEST(FramePlanTest, TheLeanProgramDrawsWhereTheStudioLightAndTheRevealAreOff) {
   struct Case {
     const char* what;
     bool ready, make3D;
     float studio, motionMode, motion;
     bool lean;
+    float volume = 1.0f;
+    bool bareReady = false, bare = false;
   };
   const Case cases[] = {
       {"defaults", true, true, 0.0f, 0.0f, 1.0f, true},
@@ -421,16 +425,28 @@ TEST(FramePlanTest, TheLeanProgramDrawsWhereTheStudioLightAndTheRevealAreOff) {
       {"studio set but no 3D figure composed", true, false, 1.0f, 0.0f, 1.0f, true},
       {"reveal on", true, true, 0.0f, 1.0f, 0.8f, false},
       {"motion mode with no motion amount", true, true, 0.0f, 1.0f, 0.0f, true},
+      {"volume off", true, true, 0.0f, 0.0f, 1.0f, true, 0.0f, true, true},
+      {"volume at its threshold", true, true, 0.0f, 0.0f, 1.0f, true, 0.001f, true, true},
+      {"volume just above it", true, true, 0.0f, 0.0f, 1.0f, true, 0.0011f, true, false},
+      {"volume not a number", true, true, 0.0f, 0.0f, 1.0f, true, std::nanf(""), true, false},
+      {"volume off but studio on", true, true, 0.6f, 0.0f, 1.0f, false, 0.0f, true, false},
+      {"volume off but reveal on", true, true, 0.0f, 1.0f, 0.8f, false, 0.0f, true, false},
+      {"volume off, no bare program", true, true, 0.0f, 0.0f, 1.0f, true, 0.0f, false, false},
+      {"volume off, only the bare program", false, true, 0.0f, 0.0f, 1.0f, true, 0.0f, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FrameRequest request = DefaultRequest();
     request.leanProgramReady = c.ready;
+    request.bareProgramReady = c.bareReady;
     request.traits.make3D = c.make3D;
     request.values.studio3D = c.studio;
     request.values.motionMode = c.motionMode;
     request.values.motion = c.motion;
-    EXPECT_EQ(vex::PlanFrame(request, AllReady()).main.lean, c.lean);
+    request.values.volume = c.volume;
+    const vex::MainPlan plan = vex::PlanFrame(request, AllReady()).main;
+    EXPECT_EQ(plan.lean, c.lean);
+    EXPECT_EQ(plan.bare, c.bare);
   }
 }
 

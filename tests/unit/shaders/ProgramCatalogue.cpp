@@ -78,9 +78,11 @@ std::vector<ProgramTexts> AllPrograms() {
   vex::DUDI_Lumenshade effect;
   const ShaderText kitVertex{"kitVertex", effect.GetVertexSource()};
   programs.push_back({"main_full", kitVertex, {"main_full", effect.BuildFragmentSource()}});
-  if (!effect.GetLeanFragmentShaderBody().empty()) {
-    programs.push_back(
-        {"main_lean", kitVertex, {"main_lean", effect.BuildFragmentSource(effect.GetLeanFragmentShaderBody())}});
+  for (int k = 1; k <= vex::DUDI_Lumenshade::kMaxLeanPrograms; ++k) {
+    const std::string body = effect.GetLeanFragmentShaderBody(k);
+    if (body.empty()) continue;
+    const std::string name = k == 1 ? "main_lean" : "main_lean" + std::to_string(k);
+    programs.push_back({name, kitVertex, {name, effect.BuildFragmentSource(body)}});
   }
 
   for (const FileProgram& p : kFullScreenPasses) {
