@@ -107,47 +107,37 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// A VJ turning the studio light up and down again in the middle of a show: the
-// program follows the knob from the next frame, and every frame matches the
-// instance that always draws with the full program.
-TEST_F(LeanProgramTest, FollowsTheHostsKnobFromFrameToFrame) {
-  auto lean = Instantiate<LumenshadeProbe>(kW, kH);
-  auto full = Instantiate<FullProgramOnly>(kW, kH);
-  ASSERT_TRUE(lean && full);
-  vextest::Target& hostLean = HostTarget(kW, kH);
-  vextest::Target& hostFull = HostTarget(kW, kH);
-  const float studio[] = {0.0f, 0.0f, 1.0f, 0.5f, 0.0f, 0.8f};
-  for (int frame = 0; frame < 6; ++frame) {
-    lean->Set("Studio_3D", studio[frame]);
-    full->Set("Studio_3D", studio[frame]);
-    const std::vector<uint8_t> a = Draw(*lean, hostLean, frame);
-    const std::vector<uint8_t> b = Draw(*full, hostFull, frame);
-    EXPECT_EQ(lean->LeanProgramActive(), studio[frame] == 0.0f) << "frame " << frame;
-    EXPECT_EQ(MaxDifference(a, b), 0) << "frame " << frame;
+// A VJ turning the studio light or the look's volume up and down again in the
+// middle of a show: the program follows the knob from the next frame (the bare one
+// while both are off, the lean one while only the volume shows, the full one with
+// the studio light), and every frame matches the instance that always draws with
+// the full program.
+TEST_F(LeanProgramTest, FollowsTheHostsKnobsFromFrameToFrame) {
+  struct Knob {
+    const char* name;
+    float values[6];
+    int programs[6];
+  };
+  const Knob knobs[] = {{"Studio_3D", {0.0f, 0.0f, 1.0f, 0.5f, 0.0f, 0.8f}, {2, 2, 0, 0, 2, 0}},
+                        {"Volume_3D", {0.0f, 0.6f, 0.0f, 1.0f, 0.001f, 0.3f}, {2, 1, 2, 1, 2, 1}}};
+  for (const Knob& knob : knobs) {
+    SCOPED_TRACE(knob.name);
+    auto lean = Instantiate<LumenshadeProbe>(kW, kH);
+    auto full = Instantiate<FullProgramOnly>(kW, kH);
+    ASSERT_TRUE(lean && full);
+    vextest::Target& hostLean = HostTarget(kW, kH);
+    vextest::Target& hostFull = HostTarget(kW, kH);
+    for (int frame = 0; frame < 6; ++frame) {
+      lean->Set(knob.name, knob.values[frame]);
+      full->Set(knob.name, knob.values[frame]);
+      const std::vector<uint8_t> a = Draw(*lean, hostLean, frame);
+      const std::vector<uint8_t> b = Draw(*full, hostFull, frame);
+      EXPECT_EQ(lean->ActiveProgram(), knob.programs[frame]) << "frame " << frame;
+      EXPECT_EQ(MaxDifference(a, b), 0) << "frame " << frame;
+    }
+    Deinstantiate(lean);
+    Deinstantiate(full);
   }
-  Deinstantiate(lean);
-  Deinstantiate(full);
-}
-
-// The same with the look's volume: the bare program while it is off, the lean one
-// while it shows, from the next frame on, every frame as the full program draws it.
-TEST_F(LeanProgramTest, FollowsTheVolumeFromFrameToFrame) {
-  auto lean = Instantiate<LumenshadeProbe>(kW, kH);
-  auto full = Instantiate<FullProgramOnly>(kW, kH);
-  ASSERT_TRUE(lean && full);
-  vextest::Target& hostLean = HostTarget(kW, kH);
-  vextest::Target& hostFull = HostTarget(kW, kH);
-  const float volume[] = {0.0f, 0.6f, 0.0f, 1.0f, 0.001f, 0.3f};
-  for (int frame = 0; frame < 6; ++frame) {
-    lean->Set("Volume_3D", volume[frame]);
-    full->Set("Volume_3D", volume[frame]);
-    const std::vector<uint8_t> a = Draw(*lean, hostLean, frame);
-    const std::vector<uint8_t> b = Draw(*full, hostFull, frame);
-    EXPECT_EQ(lean->ActiveProgram(), volume[frame] <= 0.001f ? 2 : 1) << "frame " << frame;
-    EXPECT_EQ(MaxDifference(a, b), 0) << "frame " << frame;
-  }
-  Deinstantiate(lean);
-  Deinstantiate(full);
 }
 
 }  // namespace
