@@ -131,13 +131,13 @@ void PlanMotion(const FrameRequest& request, FramePlan& plan) {
   plan.memory.warmups.motion.Step();
 }
 
-// The passes above ran on the previous frame's step time; the body's simulation
-// runs on this frame's.
 // The disc pass draws this frame's inertia discs (smaller renders).
 bool DiscRuns(const FrameShape& shape, const FrameResources& resources) {
   return shape.inertiaDiscWanted && Usable(resources.inertiaDisc);
 }
 
+// The passes above ran on the previous frame's step time; the body's simulation
+// runs on this frame's.
 void PlanPhysics(const FrameRequest& request, const FrameResources& resources, FramePlan& plan) {
   PhysicsPlan& p = plan.physics;
   p.run = true;
