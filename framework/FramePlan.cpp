@@ -179,10 +179,7 @@ void PlanInertiaReach(const FrameRequest& request, const FrameResources& resourc
   const FrameSize seen = plan.route != OutputRoute::kDirect ? plan.shape.render : request.hostSize;
   const double aspYX = static_cast<double>(seen.height) / std::max(1, seen.width);
   const FrameSize field = plan.shape.field;
-  auto reach = [](double uv, int texels) {
-    return static_cast<float>(std::min(std::ceil(uv * texels + 1.5) + 1.0, static_cast<double>(texels)));
-  };
-  const float radius[2] = {reach(0.04 * aspYX, field.width), reach(0.04, field.height)};
+  const float radius[2] = {InertiaReachRadius(0.04 * aspYX, field.width), InertiaReachRadius(0.04, field.height)};
   for (int pass = 0; pass < 2; ++pass) r.passes[pass] = {{radius[0], radius[1]}, static_cast<float>(pass)};
 }
 
@@ -272,7 +269,10 @@ FrameShape ShapeFrame(const FrameRequest& request) {
   shape.render = RenderSize(frameWidth, frameHeight, shape.renderScale);
   shape.largeRender = request.traits.genericInertia && IsLargeRender(shape.render);
   shape.inertiaDiscWanted = request.traits.genericInertia && !shape.largeRender && v.inertia > 0.0f;
-  shape.inertiaReachWanted = shape.inertiaDiscWanted && !IsThumbnailRender(shape.render);
+  shape.inertiaReachWanted =
+      shape.inertiaDiscWanted && !IsThumbnailRender(shape.render) &&
+      InertiaReachPays(shape.field,
+                       static_cast<double>(shape.render.height) / std::max(1, shape.render.width));
 
   const bool personScope = v.scope >= 0.5f;
   const bool motionWanted = v.motion > 0.001f;

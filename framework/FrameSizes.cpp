@@ -62,6 +62,17 @@ bool IsThumbnailRender(FrameSize render) {
   return static_cast<double>(render.width) * static_cast<double>(render.height) < kInertiaReachMinPixels;
 }
 
+float InertiaReachRadius(double uv, int texels) {
+  return static_cast<float>(std::min(std::ceil(uv * texels + 1.5) + 1.0, static_cast<double>(texels)));
+}
+
+bool InertiaReachPays(FrameSize field, double aspectYX) {
+  if (field.width < 1 || field.height < 1) return false;
+  const double boxX = kInertiaReachCell + 2.0 * InertiaReachRadius(0.04 * aspectYX, field.width);
+  const double boxY = kInertiaReachCell + 2.0 * InertiaReachRadius(0.04, field.height);
+  return boxX * boxY <= kInertiaReachMaxShare * field.width * field.height;
+}
+
 FrameSize StabilisationSize(uint32_t hardwareWidth, uint32_t hardwareHeight, float scale, FrameSize render) {
   FrameSize size = HostSize(hardwareWidth, hardwareHeight);
   if (scale < kFullScaleThreshold) {

@@ -81,6 +81,19 @@ bool IsLargeRender(FrameSize render);
 // Render width * height below kInertiaReachMinPixels (in double precision).
 bool IsThumbnailRender(FrameSize render);
 
+// The inertia reach's radius along one side of the field: the disc's reach there
+// (`uv` of the side) in texels, plus the 1.5 its filtered reads blend in and one for
+// the rounding of a pixel's cell, at most the side.
+float InertiaReachRadius(double uv, int texels);
+// Whether the inertia reach pays for its mark: where the box each cell's reach spans
+// (the cell and the radius on both sides) is more than kInertiaReachMaxShare of the
+// field, a moving figure leaves it almost nothing to skip (portrait frames, whose
+// disc, 0.04 of the frame's height, reaches across a sixth of the field's width),
+// and the disc pass draws every pixel instead. aspectYX: the drawn frame's height /
+// width.
+constexpr double kInertiaReachMaxShare = 0.016;
+bool InertiaReachPays(FrameSize field, double aspectYX);
+
 // The input's hardware size (at least 1), capped at the render size when the frame is
 // rendered below full scale, and shrunk (keeping its aspect) to the larger of the
 // render's pixel count and kStabilisationPixelBudget. A side beyond what GL can hold

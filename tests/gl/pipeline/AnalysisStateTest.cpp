@@ -241,7 +241,8 @@ TEST_F(AnalysisStateTest, TheMainPassSeesEveryAnalysisResultOnItsUnit) {
   ASSERT_TRUE(probe);
   vex::FXPipelineState& st = probe->State();
   // Both clipped by the 64x36 host framebuffer; the small one is no thumbnail, so
-  // its disc is drawn per pixel by the disc pass, with the inertia reach.
+  // its disc is drawn per pixel by the disc pass (on every pixel: at this size the
+  // inertia reach's cells would skip too little to pay).
   const GLint small[4] = {0, 0, 128, 96};
   const GLint large[4] = {0, 0, 2560, 1600};
   probe->Set("Render_Scale", 1.0f);
@@ -272,7 +273,8 @@ TEST_F(AnalysisStateTest, TheMainPassSeesEveryAnalysisResultOnItsUnit) {
     // The disc pass's discs where the disc is drawn per pixel; large renders low-pass.
     EXPECT_EQ(static_cast<GLuint>(units[12]), s.inertia ? 0u : st.inertiaDisc->target.Texture());
     EXPECT_EQ(probe->Last().main.bindInertiaDisc, !s.inertia);
-    EXPECT_EQ(probe->Last().disc.mark, !s.inertia);
+    EXPECT_EQ(probe->Last().disc.run, !s.inertia);
+    EXPECT_FALSE(probe->Last().disc.mark);
     for (int unit : {2, 4, 7, 8, 13, 14}) EXPECT_EQ(units[unit], 0) << "unit " << unit;
     // Each sampler of the main program names its unit.
     const GLuint program = probe->MainProgram();

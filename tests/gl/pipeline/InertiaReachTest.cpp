@@ -33,7 +33,7 @@ TEST_F(InertiaReachTest, SkippingTheDiscWhereItFadesKeepsEveryPixel) {
     float renderScale;  // 1 Full; 3 50%, drawn offscreen and scaled up
     int x = 0, y = 0;   // the host viewport's origin
   };
-  for (const Case& c : {Case{640, 360, 1.0f}, Case{200, 300, 1.0f}, Case{320, 180, 3.0f}, Case{300, 200, 1.0f, 40, 24}}) {
+  for (const Case& c : {Case{640, 360, 1.0f}, Case{400, 300, 1.0f}, Case{320, 180, 3.0f}, Case{300, 200, 1.0f, 40, 24}}) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " scale option " << c.renderScale);
     vextest::FrameworkTestEnv withReach, withoutReach;
     withoutReach.texts["inertiaReach"] = "#version 410 core\nthis does not compile\n";

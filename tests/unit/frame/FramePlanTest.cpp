@@ -310,7 +310,13 @@ TEST(FramePlanTest, TheInertiaReachRunsBetweenThumbnailsAndLargeRenders) {
   };
   const Case cases[] = {
       {"640x360", 640, 360, 1.0f, 1.0f, true, true},
-      {"100x100, the smallest with a reach", 100, 100, 1.0f, 1.0f, true, true},
+      {"1920x1080", 1920, 1080, 1.0f, 1.0f, true, true},
+      {"768x576", 768, 576, 1.0f, 1.0f, true, true},
+      {"480x480", 480, 480, 1.0f, 1.0f, true, true},
+      {"576x768, a portrait frame whose reach still pays", 576, 768, 1.0f, 1.0f, true, true},
+      {"360x640 portrait: the reach would skip too little", 360, 640, 1.0f, 1.0f, true, false},
+      {"1080x1920 portrait", 1080, 1920, 1.0f, 1.0f, true, false},
+      {"100x100: cells too large for the frame", 100, 100, 1.0f, 1.0f, true, false},
       {"64x64 thumbnail", 64, 64, 1.0f, 1.0f, true, false},
       {"99x100", 99, 100, 1.0f, 1.0f, true, false},
       {"160x120 rendered at half scale", 160, 120, 3.0f, 1.0f, true, false},
@@ -331,6 +337,9 @@ TEST(FramePlanTest, TheInertiaReachRunsBetweenThumbnailsAndLargeRenders) {
     res.inertiaDisc = c.discState;
     const FramePlan plan = vex::PlanFrame(request, res);
     EXPECT_EQ(plan.shape.inertiaReachWanted, c.reach || c.discState == ResourceState::kFailed);
+    EXPECT_EQ(plan.shape.inertiaReachWanted,
+              c.inertia > 0.0f && !vex::IsLargeRender(plan.shape.render) && !vex::IsThumbnailRender(plan.shape.render) &&
+                  vex::InertiaReachPays(plan.shape.field, static_cast<double>(c.h) / c.w));
     EXPECT_EQ(plan.reach.run, c.reach);
     EXPECT_EQ(plan.disc.run, c.disc);
     EXPECT_EQ(plan.disc.mark, c.reach);
