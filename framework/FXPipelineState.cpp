@@ -229,14 +229,7 @@ ResourceState FXPipelineState::PrepareInertiaReach(const FrameShape& shape) {
 
 ResourceState FXPipelineState::PrepareInertiaDisc(const FrameShape& shape, FrameSize mainTarget) {
   if (!shape.inertiaDiscWanted) return ResourceState::kAbsent;
-  const std::string vertex = MainVertexText();
-  const std::string markText = ComposeInertiaDiscProgram(true), discText = ComposeInertiaDiscProgram(false);
-  if (!inertiaDiscMarkProgram.Ensure("inertiaDiscMark", vertex.c_str(), Text("inertiaDiscMark", markText.c_str()),
-                                     interfaces::InertiaDiscMark()) ||
-      !inertiaDiscProgram.Ensure("inertiaDisc", vertex.c_str(), Text("inertiaDisc", discText.c_str()),
-                                 interfaces::InertiaDisc())) {
-    return ResourceState::kFailed;
-  }
+  if (!EnsureInertiaDiscPrograms()) return ResourceState::kFailed;
   const bool had = inertiaDisc != nullptr && storedDisc == mainTarget;
   if (!StencilTargetPool::Acquire(inertiaDisc, mainTarget.width, mainTarget.height, GL_RG32F)) {
     storedDisc = {};
@@ -244,6 +237,20 @@ ResourceState FXPipelineState::PrepareInertiaDisc(const FrameShape& shape, Frame
   }
   storedDisc = mainTarget;
   return had ? ResourceState::kKept : ResourceState::kMade;
+}
+
+bool FXPipelineState::EnsureInertiaDiscPrograms() {
+  using State = ffglkit::LazyProgram::State;
+  // The texts are composed once, for the first frame that wants the pass; after it
+  // the programs' states alone answer.
+  if (inertiaDiscMarkProgram.state() == State::kFailed || inertiaDiscProgram.state() == State::kFailed) return false;
+  if (inertiaDiscMarkProgram.ready() && inertiaDiscProgram.ready()) return true;
+  const std::string vertex = MainVertexText();
+  const std::string markText = ComposeInertiaDiscProgram(true), discText = ComposeInertiaDiscProgram(false);
+  return inertiaDiscMarkProgram.Ensure("inertiaDiscMark", vertex.c_str(), Text("inertiaDiscMark", markText.c_str()),
+                                       interfaces::InertiaDiscMark()) &&
+         inertiaDiscProgram.Ensure("inertiaDisc", vertex.c_str(), Text("inertiaDisc", discText.c_str()),
+                                   interfaces::InertiaDisc());
 }
 
 void FXPipelineState::ReleaseInertiaDisc() {

@@ -187,6 +187,8 @@ struct FXPipelineState {
  private:
   ResourceState PrepareStabilisedPair(const FrameShape& shape);
   ResourceState PrepareHistory(const FrameShape& shape, ResourceState stabilisation);
+  // The disc pass's mark and disc programs, composed and compiled the first time only.
+  bool EnsureInertiaDiscPrograms();
   // (Re)makes the stencil and framebuffers of the split physics step for the set's
   // pairs; leaves none when the driver refuses them.
   void MakePhysicsSplit();
