@@ -160,17 +160,26 @@ ResourceState FXPipelineState::PrepareScaled(FrameSize render) {
 
 namespace {
 
-std::string DefineAfterVersion(const std::string& text, const char* name) {
+std::string DefineAfterVersion(const std::string& text, const char* name, int value = 1) {
   // The define goes right after the #version line.
   std::string variant = text;
   const size_t line = variant.find('\n');
-  if (line != std::string::npos) variant.insert(line + 1, std::string("#define ") + name + " 1\n");
+  if (line != std::string::npos)
+    variant.insert(line + 1, std::string("#define ") + name + " " + std::to_string(value) + "\n");
   return variant;
 }
 
 }  // namespace
 
 std::string OffGridText(const std::string& text) { return DefineAfterVersion(text, "FX_OFF_GRID"); }
+
+std::string BlurKernelText(const std::string& blurText, int reach) {
+  return DefineAfterVersion(blurText, "FX_BLUR_KERNEL", reach);
+}
+
+std::string NearWindowText(const std::string& physicsText) {
+  return DefineAfterVersion(OffGridText(physicsText), "FX_NEAR_WINDOW");
+}
 
 std::string PhysicsStillText(const std::string& physicsText) {
   return DefineAfterVersion(physicsText, "FX_PHYSICS_STILL");
@@ -198,6 +207,24 @@ ffglkit::Shader* FXPipelineState::OffGridBlur() {
 ffglkit::Shader* FXPipelineState::OnGridStabilise() {
   return Variant(inputStabiliseOnGridProgram, "inputStabilizeOnGrid", "inputStabilize", glsl::inputStabilize,
                  OnGridStabiliseText, interfaces::InputStabilise());
+}
+
+ffglkit::Shader* FXPipelineState::KernelBlur(int reach) {
+  for (size_t i = 0; i < std::size(kBlurKernelReaches); ++i) {
+    if (kBlurKernelReaches[i] != reach) continue;
+    ffglkit::LazyProgram& variant = blurKernelPrograms[i];
+    if (variant.state() == ffglkit::LazyProgram::State::kUnbuilt) {
+      const std::string name = "blurKernel" + std::to_string(reach);
+      variant.Ensure(name.c_str(), glsl::fullscreen, BlurKernelText(Text("blur", glsl::blur), reach).c_str(),
+                     interfaces::Blur());
+    }
+    return variant.ready() ? &variant.program() : nullptr;
+  }
+  return nullptr;
+}
+
+ffglkit::Shader* FXPipelineState::NearPhysics() {
+  return Variant(physicsNearProgram, "physicsNear", "physics", glsl::physics, NearWindowText, interfaces::Physics());
 }
 
 ffglkit::Shader* FXPipelineState::OffGridPhysics() {
@@ -348,6 +375,8 @@ void FXPipelineState::Release() {
   inputStabiliseOnGridProgram.Release();
   blurOffGridProgram.Release();
   physicsOffGridProgram.Release();
+  for (ffglkit::LazyProgram& program : blurKernelPrograms) program.Release();
+  physicsNearProgram.Release();
   copyProgram.Release();
   ReleaseTargets();
   TargetPool::Release(scaled);

@@ -4,9 +4,11 @@
 // holds and releases all of it in Release.
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <utility>
 
+#include "framework/BlurKernel.h"
 #include "framework/FramePlan.h"
 #include "framework/FrameSizes.h"
 #include "framework/FrameworkEnv.h"
@@ -23,6 +25,11 @@ namespace vex {
 // A pass program's text compiled for a field coarser than the look's unit: the
 // variant whose taps fall between the field's texels (FX_OFF_GRID).
 std::string OffGridText(const std::string& text);
+// The blur program that sums its taps' weights per texel, over `reach` texels either
+// side (one of kBlurKernelReaches).
+std::string BlurKernelText(const std::string& blurText, int reach);
+// The physics step off the grid whose window lies within a texel of its centre.
+std::string NearWindowText(const std::string& physicsText);
 // The physics program's text compiled for the texels where the flow reach shows its
 // velocity window weightless (FX_PHYSICS_STILL: the window left out), and as the
 // stencil mark of the others (FX_PHYSICS_MARK: discards where it weighs nothing).
@@ -137,6 +144,10 @@ struct FXPipelineState {
   // needs them.
   ffglkit::LazyProgram blurOffGridProgram;
   ffglkit::LazyProgram physicsOffGridProgram;
+  // Their forms for thumbnails and small previews: the blur by its kernel, one per
+  // reach of kBlurKernelReaches, and the physics whose window is within a texel.
+  ffglkit::LazyProgram blurKernelPrograms[std::size(kBlurKernelReaches)];
+  ffglkit::LazyProgram physicsNearProgram;
   ffglkit::LazyProgram copyProgram;  // compiled in the first frame that scales
 
   PipelineMemory memory;
@@ -169,6 +180,10 @@ struct FXPipelineState {
   // when they cannot be compiled (the frame then takes its taps on the grid).
   ffglkit::Shader* OffGridBlur();
   ffglkit::Shader* OffGridPhysics();
+  // The blur by its kernel of this reach, the physics with its window near; null
+  // when they cannot be compiled (the frame then runs the off-grid programs).
+  ffglkit::Shader* KernelBlur(int reach);
+  ffglkit::Shader* NearPhysics();
   // The stabilisation's program for inputs of the stage's size, made when first
   // asked for; null when it cannot be made (the general program serves them too).
   ffglkit::Shader* OnGridStabilise();

@@ -39,10 +39,23 @@ ffglkit::Shader& OnOrOffGrid(bool onGrid, ffglkit::Shader& program, ffglkit::Sha
   return onGrid || offGrid == nullptr ? program : *offGrid;
 }
 
+// Off the grid, the blur by its kernel where the plan has one, else by filtered taps.
+// The kernel's weights are in the plan's uniforms either way; the filtered taps ignore them.
+ffglkit::Shader* OffGridBlur(FXPipelineState& st, const FieldPlan& p) {
+  ffglkit::Shader* kernel = p.blurKernel > 0 ? st.KernelBlur(p.blurKernel) : nullptr;
+  return kernel != nullptr ? kernel : st.OffGridBlur();
+}
+
+// Off the grid, the physics with its window near where it is, else with four-texel taps.
+ffglkit::Shader* OffGridPhysics(FXPipelineState& st, const PhysicsPlan& p) {
+  ffglkit::Shader* near = p.nearWindow ? st.NearPhysics() : nullptr;
+  return near != nullptr ? near : st.OffGridPhysics();
+}
+
 void Mask(PassFrame& f) {
   FXPipelineState& st = f.state;
   const bool onGrid = f.plan.fields.onGrid;
-  ffglkit::Shader& blur = OnOrOffGrid(onGrid, st.blurProgram, onGrid ? nullptr : st.OffGridBlur());
+  ffglkit::Shader& blur = OnOrOffGrid(onGrid, st.blurProgram, onGrid ? nullptr : OffGridBlur(st, f.plan.fields));
   RunMaskField(f.plan.fields,
                {st.maskProgram, blur, st.fieldStabiliseProgram, Source(f), st.maskWork, st.maskBlur, st.maskField},
                f.quad);
@@ -56,7 +69,8 @@ void Motion(PassFrame& f) {
 void Physics(PassFrame& f) {
   FXPipelineState& st = f.state;
   const bool onGrid = f.plan.physics.onGrid;
-  ffglkit::Shader& program = OnOrOffGrid(onGrid, st.physicsProgram, onGrid ? nullptr : st.OffGridPhysics());
+  ffglkit::Shader& program =
+      OnOrOffGrid(onGrid, st.physicsProgram, onGrid ? nullptr : OffGridPhysics(st, f.plan.physics));
   const bool reach = f.plan.physics.flowReach && st.flowReachProgram.ready();
   RunPhysics(
       f.plan.physics,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "debris/MaterialTable.h"
 #include "framework/RenderScale.h"
@@ -93,6 +94,19 @@ void PlanStabilisation(const FrameRequest& request, const FrameResources& resour
   w.history.Step();
 }
 
+// Off the grid: the blurs' weights on the field's texels, where both passes' taps
+// land within the reach of a kernel program.
+void PlanBlurKernel(FrameSize field, FieldPlan& f) {
+  const BlurKernel along[2] = {BlurKernelFor(static_cast<double>(f.texel[0]) * field.width),
+                               BlurKernelFor(static_cast<double>(f.texel[1]) * field.height)};
+  const int reach = BlurKernelProgramReach(std::max(along[0].reach, along[1].reach));
+  if (reach == 0 || along[0].reach == 0 || along[1].reach == 0) return;
+  f.blurKernel = reach;
+  static_assert(sizeof(f.blur[0].kernel) == sizeof(along[0].weights));
+  for (int pass = 0; pass < 2; ++pass)
+    std::memcpy(f.blur[pass].kernel, along[pass].weights, sizeof(along[pass].weights));
+}
+
 void PlanFields(const FrameRequest& request, float smooth, FramePlan& plan) {
   const FrameValues& v = request.values;
   FieldPlan& f = plan.fields;
@@ -111,6 +125,7 @@ void PlanFields(const FrameRequest& request, float smooth, FramePlan& plan) {
   mask.lumaKey = v.lumaKey;
   f.blur[0] = {{f.texel[0], 0.0f}, 0.0f};
   f.blur[1] = {{0.0f, f.texel[1]}, 1.0f};
+  if (!f.onGrid) PlanBlurKernel(plan.shape.field, f);
   f.smooth.amin = Smoothing(v) ? 1.0f - smooth : 1.0f;
   f.smooth.warm = plan.memory.warmups.field.warm();
   plan.memory.warmups.field.Step();
@@ -146,6 +161,7 @@ void PlanPhysics(const FrameRequest& request, const FrameResources& resources, F
   std::copy(plan.fields.texel, plan.fields.texel + 2, u.fieldTexel);
   std::copy(plan.fields.mask.gridTexel, plan.fields.mask.gridTexel + 2, u.gridTexel);
   p.onGrid = plan.fields.onGrid;
+  p.nearWindow = !p.onGrid && WindowWithinATexel(plan.shape.lookField, plan.shape.field);
   u.stepTime = plan.clock.UpdateStepTime();
   u.warm = plan.memory.warmups.physics.warm();
   plan.memory.warmups.physics.Step();

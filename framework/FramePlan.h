@@ -125,6 +125,9 @@ struct FieldPlan {
   // are the same (every frame 480 or more pixels along its long side): taps spaced
   // in the look's unit fall on texel centres.
   bool onGrid = true;
+  // Off the grid, the reach of the kernel program both blur passes run (each with
+  // its weights in its uniforms); 0: the program that filters its taps.
+  int blurKernel = 0;
   MaskUniforms mask;
   BlurUniforms blur[2];  // along x, then along y
   FieldSmoothUniforms smooth;
@@ -137,7 +140,8 @@ struct MotionPlan {
 
 struct PhysicsPlan {
   bool run = false;
-  bool onGrid = true;  // the fields' (FieldPlan)
+  bool onGrid = true;       // the fields' (FieldPlan)
+  bool nearWindow = false;  // off the grid, the window lies within a texel (WindowWithinATexel)
   FlowInputUniforms flow;
   PhysicsUniforms uniforms;
   bool flowReach = false;  // the flow reach runs between the flow inputs and the step

@@ -62,6 +62,13 @@ bool IsThumbnailRender(FrameSize render) {
   return static_cast<double>(render.width) * static_cast<double>(render.height) < kInertiaReachMinPixels;
 }
 
+bool WindowWithinATexel(FrameSize look, FrameSize field) {
+  const auto near = [](int lookSide, int fieldSide) {
+    return lookSide > 0 && 3.0 * static_cast<double>(fieldSide) / static_cast<double>(lookSide) < 0.99;
+  };
+  return near(look.width, field.width) && near(look.height, field.height);
+}
+
 float InertiaReachRadius(double uv, int texels) {
   return static_cast<float>(std::min(std::ceil(uv * texels + 1.5) + 1.0, static_cast<double>(texels)));
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 
+#include "framework/BlurKernel.h"
 #include "gl/UniformBlock.h"
 
 namespace vex {
@@ -76,13 +77,17 @@ struct BlurUniforms {
   static constexpr const char* kBlock = "BlurUniforms";
   alignas(16) float dir[2] = {0.0f, 0.0f};  // one step of the look's unit along the axis, in uv
   float passIndex = 0.0f;
+  // The kernel program's weights (BlurKernel.h): texel m along the axis at
+  // kernel[m + kBlurKernelMaxReach], soft weight then wide weight; zero elsewhere.
+  alignas(16) float kernel[2 * kBlurKernelMaxReach + 1][4] = {};
   static constexpr auto Fields() {
     return std::array{UniformField{"dir", offsetof(BlurUniforms, dir)},
-                      UniformField{"passIndex", offsetof(BlurUniforms, passIndex)}};
+                      UniformField{"passIndex", offsetof(BlurUniforms, passIndex)},
+                      UniformField{"kernel", offsetof(BlurUniforms, kernel)}};
   }
 };
-static_assert(offsetof(BlurUniforms, passIndex) == 8);
-static_assert(sizeof(BlurUniforms) == 16 && kIsStd140Sized<BlurUniforms>);
+static_assert(offsetof(BlurUniforms, passIndex) == 8 && offsetof(BlurUniforms, kernel) == 16);
+static_assert(sizeof(BlurUniforms) == 16 + 17 * 16 && kIsStd140Sized<BlurUniforms>);
 
 // fieldStabilize.glsl: the blurred mask smoothed over time into the mask field.
 struct FieldSmoothUniforms {

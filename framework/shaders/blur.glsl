@@ -6,6 +6,9 @@ uniform sampler2D src;
 layout(std140) uniform BlurUniforms {
   vec2 dir;  // one step of the look's unit along the blur axis, in uv
   float passIndex;
+  // On a field much coarser than the look's (thumbnails): both blurs' weights on
+  // the field's own texels, texel m along the axis at kernel[m + 8] (x soft, y wide).
+  vec4 kernel[17];
 };
 in vec2 uv;
 out vec4 fragColor;
@@ -25,6 +28,29 @@ vec4 tap(ivec2 at, ivec2 step, int k, ivec2 last) {
 #endif
 }
 
+#ifdef FX_BLUR_KERNEL
+// Every tap of both blurs falls within FX_BLUR_KERNEL texels of this one, where the
+// look's unit is a small fraction of a texel: a filtered tap is a weighted pair of
+// neighbouring texels, so the twenty-four taps are the same weights summed per
+// texel, worked out once per frame on the CPU (kernel). Clamping the index
+// repeats the border texels, as the filtered taps' clamp to edge does.
+void main() {
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(src, 0) - 1;
+  bool horizontal = passIndex < 0.5;
+  ivec2 step = ivec2(notEqual(dir, vec2(0.0)));
+  vec4 c = texelFetch(src, at, 0);
+  float small = 0.0;
+  float large = 0.0;
+  for (int m = -FX_BLUR_KERNEL; m <= FX_BLUR_KERNEL; ++m) {
+    vec4 s = texelFetch(src, clamp(at + step * m, ivec2(0), last), 0);
+    vec2 w = kernel[m + 8].xy;
+    small += w.x * (horizontal ? s.r : s.g);
+    large += w.y * (horizontal ? s.r : s.b);
+  }
+  fragColor = vec4(c.r, small, large, c.a);
+}
+#else
 void main() {
   ivec2 at = ivec2(gl_FragCoord.xy);
   ivec2 last = textureSize(src, 0) - 1;
@@ -55,3 +81,4 @@ void main() {
 
   fragColor = vec4(c.r, small / smallWeight, large / largeWeight, c.a);
 }
+#endif

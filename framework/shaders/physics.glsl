@@ -32,7 +32,39 @@ const float TAU = 6.28318530718;
 // filters those is up to the GPU (Apple's GL on Apple silicon, for one, need not).
 vec3 flowFetch(ivec2 t) { return texelFetch(flowTex, clamp(t, ivec2(0), textureSize(flowTex, 0) - 1), 0).rgb; }
 
-#ifdef FX_OFF_GRID
+#if defined(FX_OFF_GRID) && defined(FX_NEAR_WINDOW)
+// On a field so coarse that the whole window lies within a texel of its centre
+// (thumbnails: under a third of the look's unit per texel), every tap blends texels
+// of the 3 x 3 around it. They are fetched once, each window column's horizontal
+// blends of their three rows are made once, and a tap picks two of those and
+// blends them: the blends the four-texel read below makes, of the same texels, by
+// the same fractions, a hundred fetches fewer.
+vec3 nearRows[15];    // column i's blend of row r (-1, 0, 1) at [3 * (i + 2) + r + 1]
+float nearFy[5];      // row j's fraction
+bool nearBelow[5];    // row j's tap is below the centre row
+void prepareWindow(ivec2 c) {
+  vec3 n[9];
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) n[3 * (y + 1) + x + 1] = flowFetch(c + ivec2(x, y));
+  for (int i = -2; i <= 2; ++i) {
+    // Tap (i, i): its x is column i's, its y row i's, computed as the four-texel read does.
+    vec2 p = vec2(c) + vec2(i, i) * 1.5 * fieldTexel / gridTexel;  // texel c's centre at c
+    ivec2 t = ivec2(floor(p));
+    vec2 f = p - floor(p);
+    bool left = t.x < c.x;
+    for (int r = 0; r < 3; ++r)
+      nearRows[3 * (i + 2) + r] = mix(left ? n[3 * r] : n[3 * r + 1], left ? n[3 * r + 1] : n[3 * r + 2], f.x);
+    nearFy[i + 2] = f.y;
+    nearBelow[i + 2] = t.y < c.y;
+  }
+}
+vec3 flowTap(ivec2 c, int i, int j) {
+  int k = 3 * (i + 2);
+  bool below = nearBelow[j + 2];
+  return mix(below ? nearRows[k] : nearRows[k + 1], below ? nearRows[k + 1] : nearRows[k + 2], nearFy[j + 2]);
+}
+#elif defined(FX_OFF_GRID)
+void prepareWindow(ivec2 c) {}
 // On a field coarser than the look's unit (small frames) the window's spacing is a
 // fraction of a texel and its taps fall anywhere between texels: each is weighted
 // from the four around it, as a bilinear read would.
@@ -45,6 +77,7 @@ vec3 flowTap(ivec2 c, int i, int j) {
   return mix(below, above, f.y);
 }
 #else
+void prepareWindow(ivec2 c) {}
 // Where the look's unit is the field's own texel, the tap is 3 * (i, j) half texels
 // away: on a texel where that count is even, halfway between two where it is odd, so
 // a tap takes one, two or four fetches, known once the loop is unrolled.
@@ -82,6 +115,7 @@ vec2 windowFlow(out float structure) {
   float sxx = 0.0, sxy = 0.0, syy = 0.0, sxt = 0.0, syt = 0.0;
   // This texel of the field (the step is drawn at its size) in the flow inputs.
   ivec2 centre = ivec2(gl_FragCoord.xy) + ivec2(margin);
+  prepareWindow(centre);
   for (int j = -2; j <= 2; ++j) {
     for (int i = -2; i <= 2; ++i) {
       vec3 flow = flowTap(centre, i, j);

@@ -1,6 +1,8 @@
 // Mask extraction and the two blur passes that complete the mask field.
 #include <cmath>
 
+#include "framework/BlurKernel.h"
+#include "framework/FXPipelineState.h"
 #include "framework/shaders/blur.glsl.h"
 #include "tests/gl/passes/reference/blurFiltered.glsl.h"
 #include "framework/shaders/maskField.glsl.h"
@@ -216,6 +218,67 @@ TEST_F(BlurPassTest, FetchedTapsMatchTheFilteredReferenceOverMovingFrames) {
   RecordProperty("max_difference", std::to_string(maxDiff));
   RecordProperty("mean_difference", std::to_string(sumDiff / count));
   EXPECT_LE(sumDiff / count, 1e-4);
+}
+
+// Thumbnails and small previews: the field has a texel per pixel and the look's unit
+// (1/480 of the long side) is a fraction of a texel, so both blurs' taps fall between
+// texels. The kernel program fetches each texel they land on once, weighted by the
+// frame's kernel; over frames of a moving figure that crosses every border, both
+// passes give the field the filtered taps give, up to the half floats' rounding.
+TEST_F(BlurPassTest, KernelMatchesTheFilteredTapsOffTheGridOverMovingFrames) {
+  struct Case {
+    int w, h;  // the field: a texel per pixel
+    int reach;
+  };
+  for (const Case& c : {Case{64, 36, 3}, Case{128, 72, 8}}) {
+    SCOPED_TRACE(c.w);
+    const float look[2] = {1.0f / 480.0f, 1.0f / 270.0f};  // one texel of the look's field, in uv
+    const vex::BlurKernel along[2] = {vex::BlurKernelFor(static_cast<double>(look[0]) * c.w),
+                                      vex::BlurKernelFor(static_cast<double>(look[1]) * c.h)};
+    ASSERT_EQ(vex::BlurKernelProgramReach(std::max(along[0].reach, along[1].reach)), c.reach);
+    const GLuint reference = Program(vex::reference::blurFiltered);
+    const GLuint kernel = Program(vex::BlurKernelText(vex::glsl::blur, c.reach).c_str());
+    float maxDiff = 0.0f, largestBlur = 0.0f;
+    double sumDiff = 0.0;
+    size_t count = 0;
+    for (int frame = 0; frame < 6; ++frame) {
+      const float cx = 0.1f * c.w + 0.17f * c.w * frame, cy = 0.8f * c.h - 0.08f * c.h * frame;
+      GLuint work = Texture16F(c.w, c.h, [&](int x, int y) {
+        const float d = std::hypot((x - cx) / (0.2f * c.w), (y - cy) / (0.25f * c.h));
+        const float body = d < 1.0f ? 1.0f : std::fmax(0.0f, 1.5f - d);
+        const float grain = 0.5f + 0.5f * std::sin(0.9f * x + 1.7f * y + frame);
+        return Rgba{body * grain, 0.0f, 0.0f, body};
+      });
+      std::vector<float> results[2];
+      for (int k = 0; k < 2; ++k) {
+        const GLuint program = k == 0 ? reference : kernel;
+        std::vector<PassUniform> passes[2] = {{{"dir", {look[0], 0.0f}}, {"passIndex", {0.0f}}},
+                                              {{"dir", {0.0f, look[1]}}, {"passIndex", {1.0f}}}};
+        if (k == 1)
+          for (int pass = 0; pass < 2; ++pass)
+            passes[pass].push_back(
+                {"kernel", std::vector<float>(&along[pass].weights[0][0], &along[pass].weights[0][0] + 4 * 17)});
+        Target& blur = NewTarget(c.w, c.h, GL_RGBA16F);
+        Target& out = NewTarget(c.w, c.h, GL_RGBA16F);
+        Run(program, blur, {{"src", work}}, passes[0]);
+        Run(program, out, {{"src", blur.texture}}, passes[1]);
+        results[k] = out.ReadFloat();
+      }
+      for (size_t i = 0; i < results[0].size(); ++i) {
+        const float d = std::fabs(results[0][i] - results[1][i]);
+        maxDiff = std::fmax(maxDiff, d);
+        sumDiff += d;
+        ++count;
+        if (i % 4 == 1) largestBlur = std::fmax(largestBlur, std::fabs(results[0][i] - results[0][i - 1]));
+      }
+    }
+    // The blurs moved the field (a grain that changes from texel to texel is smoothed)...
+    EXPECT_GT(largestBlur, 0.05f);
+    // ...and the kernel moved it as the filtered taps did, within a half float's rounding.
+    EXPECT_LE(maxDiff, 1e-3f);
+    EXPECT_LE(sumDiff / count, 1e-4);
+    RecordProperty("max_difference_" + std::to_string(c.w), std::to_string(maxDiff));
+  }
 }
 
 }  // namespace

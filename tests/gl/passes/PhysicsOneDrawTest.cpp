@@ -154,8 +154,9 @@ class PhysicsOneDrawTest : public PhysicsStepTest, public ::testing::WithParamIn
     }
   }
 
-  Step OneDraw() {
-    return [this](const PhysicsInputs& in, const Target& flow, const Target& spring, const Target& phys) {
+  Step OneDraw(bool nearWindow = false) {
+    return [this, nearWindow](const PhysicsInputs& in, const Target& flow, const Target& spring, const Target& phys) {
+      SetNearWindow(nearWindow);
       OneDrawStep(in, flow, spring, phys);
     };
   }
@@ -189,6 +190,21 @@ TEST_P(PhysicsOneDrawTest, OffGridTapsMatchTheFilteredReadsOverAMovingFigure) {
   };
   ExpectSamePictures(Compare(filtered, OneDraw(), GetParam().flowFormat),
                      (std::string(GetParam().name) + " flow inputs off the grid, fetched against filtered").c_str());
+}
+
+// Thumbnails: a window that lies within a texel of its centre fetches the 3 x 3
+// texels around it once and blends them as the four-texel taps do, by the same
+// fractions: the same bits, also where the window's last tap is a hundredth of a
+// texel short of the next texel (158 / 480).
+TEST_P(PhysicsOneDrawTest, NearWindowComputesExactlyWhatTheFourTexelTapsDo) {
+  for (float lookPerGrid : {64.0f / 480.0f, 158.0f / 480.0f}) {
+    SCOPED_TRACE(lookPerGrid);
+    SetLookPerGrid(lookPerGrid);
+    const std::array<Difference, 4> diff = Compare(OneDraw(false), OneDraw(true), GetParam().flowFormat);
+    EXPECT_GT(diff[2].range, 0.3f) << "body velocity never rose";
+    EXPECT_GT(diff[3].range, 1e-3f) << "the spring never moved";
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(diff[c].maxAbs, 0.0f) << kChannels[c].name;
+  }
 }
 
 // The neighbour spread's eight taps read one texture holding the previous velocity

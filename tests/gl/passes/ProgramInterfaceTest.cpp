@@ -47,8 +47,11 @@ TEST_P(ProgramInterfaceTest, DeclaresExactlyThePipelineUniforms) {
 }
 
 TEST_P(ProgramInterfaceTest, MatchesTheInterfaceItIsCheckedForAtLoad) {
-  for (const std::string& source : {std::string(GetParam().source), vex::OffGridText(GetParam().source)}) {
-    GLuint program = Program(source.c_str());
+  // With the variants' defines too: those of other programs change nothing there.
+  const std::string source = GetParam().source;
+  for (const std::string& variant : {source, vex::OffGridText(source), vex::BlurKernelText(source, 3),
+                                     vex::BlurKernelText(source, 8), vex::NearWindowText(source)}) {
+    GLuint program = Program(variant.c_str());
     ASSERT_NE(program, 0u);
     EXPECT_TRUE(ffglkit::BindInterface(program, GetParam().name, GetParam().expected()));
   }
@@ -92,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                     vex::glsl::maskField,
                     {"inputTexture", "maxUV", "inputRect", "gridTexel", "maskMode", "lumaKey"},
                     vex::interfaces::Mask},
-        ProgramCase{"blur", vex::glsl::blur, {"src", "dir", "passIndex"}, vex::interfaces::Blur},
+        ProgramCase{"blur", vex::glsl::blur, {"src", "dir", "passIndex", "kernel[0]"}, vex::interfaces::Blur},
         ProgramCase{"inputStabilize",
                     vex::glsl::inputStabilize,
                     {"inputTexture", "prevTex", "inputRect", "amin", "warm", "inputOnGrid"},

@@ -383,6 +383,55 @@ TEST(FramePlanTest, TheFlowReachRunsOnEveryFieldOnceItsCellsExist) {
   }
 }
 
+// Fields coarser than the look's unit: the blur by its kernel where one holds the
+// taps (with each pass's weights along its own axis), the physics window near where
+// it lies within a texel; neither on the look's own grid.
+TEST(FramePlanTest, ThumbnailsAndSmallPreviewsBlurByTheirKernelAndReadTheWindowNear) {
+  struct Case {
+    const char* what;
+    int w, h;
+    bool onGrid;
+    int blurKernel;
+    bool nearWindow;
+  };
+  const Case cases[] = {
+      {"16x16", 16, 16, false, 3, true},
+      {"64x64 thumbnail", 64, 64, false, 3, true},
+      {"64x36", 64, 36, false, 3, true},
+      {"36x64 portrait", 36, 64, false, 3, true},
+      {"128x72", 128, 72, false, 8, true},
+      {"158x89: the window's last tap under 0.99 of a texel", 158, 89, false, 8, true},
+      {"160x90: the window's last tap a texel out", 160, 90, false, 8, false},
+      {"182x102", 182, 102, false, 8, false},
+      {"200x112: the wide blur beyond the kernel", 200, 112, false, 0, false},
+      {"320x180", 320, 180, false, 0, false},
+      {"480x270, the look's own grid", 480, 270, true, 0, false},
+      {"1920x1080", 1920, 1080, true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameRequest request = DefaultRequest();
+    request.hostSize = {c.w, c.h};
+    request.frameViewport[2] = c.w;
+    request.frameViewport[3] = c.h;
+    request.input = {static_cast<uint32_t>(c.w), static_cast<uint32_t>(c.h), static_cast<uint32_t>(c.w),
+                     static_cast<uint32_t>(c.h)};
+    const FramePlan plan = vex::PlanFrame(request, AllReady());
+    EXPECT_EQ(plan.fields.onGrid, c.onGrid);
+    EXPECT_EQ(plan.fields.blurKernel, c.blurKernel);
+    EXPECT_EQ(plan.physics.nearWindow, c.nearWindow);
+    // Each pass carries the kernel along its own axis: the look's unit over the field's texel.
+    for (int pass = 0; pass < 2; ++pass) {
+      const int side = pass == 0 ? c.w : c.h;
+      const vex::BlurKernel expected = c.blurKernel > 0
+                                           ? vex::BlurKernelFor(static_cast<double>(plan.fields.texel[pass]) * side)
+                                           : vex::BlurKernel{};
+      for (int m = 0; m < 2 * vex::kBlurKernelMaxReach + 1; ++m)
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(plan.fields.blur[pass].kernel[m][k], expected.weights[m][k]) << pass;
+    }
+  }
+}
+
 // Drawn straight to the host, the main program's resolution is the instance's size,
 // as the kit gives it to every program, even when the host's viewport of the frame
 // is another; offscreen it is the render's. The other frame values come from the

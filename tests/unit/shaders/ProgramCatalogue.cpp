@@ -94,6 +94,12 @@ std::vector<ProgramTexts> AllPrograms() {
     const std::string name = std::string(stem) + "OffGrid";
     programs.push_back({name, fullscreen, {name, vex::OffGridText(text)}});
   }
+  // Their forms for thumbnails and small previews: the blur by its kernel, the window near.
+  for (int reach : vex::kBlurKernelReaches) {
+    const std::string name = "blurKernel" + std::to_string(reach);
+    programs.push_back({name, fullscreen, {name, vex::BlurKernelText(vex::glsl::blur, reach)}});
+  }
+  programs.push_back({"physicsNear", fullscreen, {"physicsNear", vex::NearWindowText(vex::glsl::physics)}});
   // The physics step split by the flow reach: its stencil mark and the step without the window.
   programs.push_back({"physicsMark", fullscreen, {"physicsMark", vex::PhysicsMarkText(vex::glsl::physics)}});
   programs.push_back({"physicsStill", fullscreen, {"physicsStill", vex::PhysicsStillText(vex::glsl::physics)}});
