@@ -28,18 +28,19 @@ vec4 tap(ivec2 at, ivec2 step, int k, ivec2 last) {
 #endif
 }
 
-#ifdef FX_BLUR_KERNEL
-// Every tap of both blurs falls within FX_BLUR_KERNEL texels of this one, where the
-// look's unit is a small fraction of a texel: a filtered tap is a weighted pair of
-// neighbouring texels, so the twenty-four taps are the same weights summed per
-// texel, worked out once per frame on the CPU (kernel). Clamping the index
-// repeats the border texels, as the filtered taps' clamp to edge does.
 void main() {
   ivec2 at = ivec2(gl_FragCoord.xy);
   ivec2 last = textureSize(src, 0) - 1;
   bool horizontal = passIndex < 0.5;
   ivec2 step = ivec2(notEqual(dir, vec2(0.0)));
   vec4 c = texelFetch(src, at, 0);
+
+#ifdef FX_BLUR_KERNEL
+  // Every tap of both blurs falls within FX_BLUR_KERNEL texels of this one, where the
+  // look's unit is a small fraction of a texel: a filtered tap is a weighted pair of
+  // neighbouring texels, so the twenty-four taps are the same weights summed per
+  // texel, worked out once per frame on the CPU (kernel). Clamping the index
+  // repeats the border texels, as the filtered taps' clamp to edge does.
   float small = 0.0;
   float large = 0.0;
   for (int m = -FX_BLUR_KERNEL; m <= FX_BLUR_KERNEL; ++m) {
@@ -49,15 +50,7 @@ void main() {
     large += w.y * (horizontal ? s.r : s.b);
   }
   fragColor = vec4(c.r, small, large, c.a);
-}
 #else
-void main() {
-  ivec2 at = ivec2(gl_FragCoord.xy);
-  ivec2 last = textureSize(src, 0) - 1;
-  bool horizontal = passIndex < 0.5;
-  ivec2 step = ivec2(notEqual(dir, vec2(0.0)));
-  vec4 c = texelFetch(src, at, 0);
-
   // Soft blur: sigma 2 texels, nine taps one texel apart.
   float small = 0.0;
   float smallWeight = 0.0;
@@ -80,5 +73,5 @@ void main() {
   }
 
   fragColor = vec4(c.r, small / smallWeight, large / largeWeight, c.a);
-}
 #endif
+}
