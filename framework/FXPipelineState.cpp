@@ -177,8 +177,8 @@ std::string BlurKernelText(const std::string& blurText, int reach) {
   return DefineAfterVersion(blurText, "FX_BLUR_KERNEL", reach);
 }
 
-std::string NearWindowText(const std::string& physicsText) {
-  return DefineAfterVersion(OffGridText(physicsText), "FX_NEAR_WINDOW");
+std::string NearWindowText(const std::string& physicsText, int reach) {
+  return DefineAfterVersion(OffGridText(physicsText), "FX_NEAR_WINDOW", reach);
 }
 
 std::string PhysicsStillText(const std::string& physicsText) {
@@ -209,22 +209,29 @@ ffglkit::Shader* FXPipelineState::OnGridStabilise() {
                  OnGridStabiliseText, interfaces::InputStabilise());
 }
 
-ffglkit::Shader* FXPipelineState::KernelBlur(int reach) {
-  for (size_t i = 0; i < std::size(kBlurKernelReaches); ++i) {
-    if (kBlurKernelReaches[i] != reach) continue;
-    ffglkit::LazyProgram& variant = blurKernelPrograms[i];
-    if (variant.state() == ffglkit::LazyProgram::State::kUnbuilt) {
-      const std::string name = "blurKernel" + std::to_string(reach);
-      variant.Ensure(name.c_str(), glsl::fullscreen, BlurKernelText(Text("blur", glsl::blur), reach).c_str(),
-                     interfaces::Blur());
-    }
-    return variant.ready() ? &variant.program() : nullptr;
+ffglkit::Shader* FXPipelineState::Numbered(ffglkit::LazyProgram& variant, const char* stem, int number,
+                                           const char* program, const char* builtIn,
+                                           std::string (*textOf)(const std::string&, int),
+                                           const ffglkit::ProgramInterface& expected) {
+  if (variant.state() == ffglkit::LazyProgram::State::kUnbuilt) {
+    const std::string name = stem + std::to_string(number);
+    variant.Ensure(name.c_str(), glsl::fullscreen, textOf(Text(program, builtIn), number).c_str(), expected);
   }
+  return variant.ready() ? &variant.program() : nullptr;
+}
+
+ffglkit::Shader* FXPipelineState::KernelBlur(int reach) {
+  for (size_t i = 0; i < std::size(kBlurKernelReaches); ++i)
+    if (kBlurKernelReaches[i] == reach)
+      return Numbered(blurKernelPrograms[i], "blurKernel", reach, "blur", glsl::blur, BlurKernelText,
+                      interfaces::Blur());
   return nullptr;
 }
 
-ffglkit::Shader* FXPipelineState::NearPhysics() {
-  return Variant(physicsNearProgram, "physicsNear", "physics", glsl::physics, NearWindowText, interfaces::Physics());
+ffglkit::Shader* FXPipelineState::NearPhysics(int reach) {
+  if (reach < 1 || reach > kNearWindowMaxReach) return nullptr;
+  return Numbered(physicsNearPrograms[reach - 1], "physicsNear", reach, "physics", glsl::physics, NearWindowText,
+                  interfaces::Physics());
 }
 
 ffglkit::Shader* FXPipelineState::OffGridPhysics() {
@@ -376,7 +383,7 @@ void FXPipelineState::Release() {
   blurOffGridProgram.Release();
   physicsOffGridProgram.Release();
   for (ffglkit::LazyProgram& program : blurKernelPrograms) program.Release();
-  physicsNearProgram.Release();
+  for (ffglkit::LazyProgram& program : physicsNearPrograms) program.Release();
   copyProgram.Release();
   ReleaseTargets();
   TargetPool::Release(scaled);

@@ -28,8 +28,9 @@ std::string OffGridText(const std::string& text);
 // The blur program that sums its taps' weights per texel, over `reach` texels either
 // side (one of kBlurKernelReaches).
 std::string BlurKernelText(const std::string& blurText, int reach);
-// The physics step off the grid whose window lies within a texel of its centre.
-std::string NearWindowText(const std::string& physicsText);
+// The physics step off the grid whose window lies within `reach` texels of its
+// centre (1 or 2, NearWindowReach).
+std::string NearWindowText(const std::string& physicsText, int reach);
 // The physics program's text compiled for the texels where the flow reach shows its
 // velocity window weightless (FX_PHYSICS_STILL: the window left out), and as the
 // stencil mark of the others (FX_PHYSICS_MARK: discards where it weighs nothing).
@@ -145,9 +146,10 @@ struct FXPipelineState {
   ffglkit::LazyProgram blurOffGridProgram;
   ffglkit::LazyProgram physicsOffGridProgram;
   // Their forms for thumbnails and small previews: the blur by its kernel, one per
-  // reach of kBlurKernelReaches, and the physics whose window is within a texel.
+  // reach of kBlurKernelReaches, and the physics whose window is near, one per reach
+  // up to kNearWindowMaxReach.
   ffglkit::LazyProgram blurKernelPrograms[std::size(kBlurKernelReaches)];
-  ffglkit::LazyProgram physicsNearProgram;
+  ffglkit::LazyProgram physicsNearPrograms[kNearWindowMaxReach];
   ffglkit::LazyProgram copyProgram;  // compiled in the first frame that scales
 
   PipelineMemory memory;
@@ -180,10 +182,10 @@ struct FXPipelineState {
   // when they cannot be compiled (the frame then takes its taps on the grid).
   ffglkit::Shader* OffGridBlur();
   ffglkit::Shader* OffGridPhysics();
-  // The blur by its kernel of this reach, the physics with its window near; null
-  // when they cannot be compiled (the frame then runs the off-grid programs).
+  // The blur by its kernel of this reach, the physics with its window this near;
+  // null when they cannot be compiled (the frame then runs the off-grid programs).
   ffglkit::Shader* KernelBlur(int reach);
-  ffglkit::Shader* NearPhysics();
+  ffglkit::Shader* NearPhysics(int reach);
   // The stabilisation's program for inputs of the stage's size, made when first
   // asked for; null when it cannot be made (the general program serves them too).
   ffglkit::Shader* OnGridStabilise();
@@ -213,6 +215,10 @@ struct FXPipelineState {
   // once until Release; null when that failed.
   ffglkit::Shader* Variant(ffglkit::LazyProgram& variant, const char* name, const char* program, const char* builtIn,
                            std::string (*textOf)(const std::string&), const ffglkit::ProgramInterface& expected);
+  // The same for a variant made with a number (a reach), named `stem` and the number.
+  ffglkit::Shader* Numbered(ffglkit::LazyProgram& variant, const char* stem, int number, const char* program,
+                            const char* builtIn, std::string (*textOf)(const std::string&, int),
+                            const ffglkit::ProgramInterface& expected);
   const char* Text(const char* program, const char* builtIn) const { return env_.programTexts(program, builtIn); }
 
   FrameworkEnv env_;

@@ -48,7 +48,7 @@ ffglkit::Shader* OffGridBlur(FXPipelineState& st, const FieldPlan& p) {
 
 // Off the grid, the physics with its window near where it is, else with four-texel taps.
 ffglkit::Shader* OffGridPhysics(FXPipelineState& st, const PhysicsPlan& p) {
-  ffglkit::Shader* near = p.nearWindow ? st.NearPhysics() : nullptr;
+  ffglkit::Shader* near = p.nearWindow > 0 ? st.NearPhysics(p.nearWindow) : nullptr;
   return near != nullptr ? near : st.OffGridPhysics();
 }
 

@@ -161,7 +161,7 @@ void PlanPhysics(const FrameRequest& request, const FrameResources& resources, F
   std::copy(plan.fields.texel, plan.fields.texel + 2, u.fieldTexel);
   std::copy(plan.fields.mask.gridTexel, plan.fields.mask.gridTexel + 2, u.gridTexel);
   p.onGrid = plan.fields.onGrid;
-  p.nearWindow = !p.onGrid && WindowWithinATexel(plan.shape.lookField, plan.shape.field);
+  p.nearWindow = p.onGrid ? 0 : NearWindowReach(plan.shape.lookField, plan.shape.field);
   u.stepTime = plan.clock.UpdateStepTime();
   u.warm = plan.memory.warmups.physics.warm();
   plan.memory.warmups.physics.Step();

@@ -141,7 +141,7 @@ struct MotionPlan {
 struct PhysicsPlan {
   bool run = false;
   bool onGrid = true;       // the fields' (FieldPlan)
-  bool nearWindow = false;  // off the grid, the window lies within a texel (WindowWithinATexel)
+  int nearWindow = 0;       // off the grid, the texels the window lies within (NearWindowReach); 0: farther
   FlowInputUniforms flow;
   PhysicsUniforms uniforms;
   bool flowReach = false;  // the flow reach runs between the flow inputs and the step

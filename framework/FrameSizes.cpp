@@ -62,11 +62,14 @@ bool IsThumbnailRender(FrameSize render) {
   return static_cast<double>(render.width) * static_cast<double>(render.height) < kInertiaReachMinPixels;
 }
 
-bool WindowWithinATexel(FrameSize look, FrameSize field) {
-  const auto near = [](int lookSide, int fieldSide) {
-    return lookSide > 0 && 3.0 * static_cast<double>(fieldSide) / static_cast<double>(lookSide) < 0.99;
-  };
-  return near(look.width, field.width) && near(look.height, field.height);
+int NearWindowReach(FrameSize look, FrameSize field) {
+  if (look.width <= 0 || look.height <= 0) return 0;
+  // The farthest tap, in texels of the field: two taps of 1.5 of the look's unit.
+  const double farthest =
+      3.0 * std::max(static_cast<double>(field.width) / look.width, static_cast<double>(field.height) / look.height);
+  for (int reach = 1; reach <= kNearWindowMaxReach; ++reach)
+    if (farthest < 0.99 * reach) return reach;
+  return 0;
 }
 
 float InertiaReachRadius(double uv, int texels) {

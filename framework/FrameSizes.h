@@ -81,11 +81,14 @@ bool IsLargeRender(FrameSize render);
 // Render width * height below kInertiaReachMinPixels (in double precision).
 bool IsThumbnailRender(FrameSize render);
 
-// Whether the physics window (its taps 1.5 of the look's unit apart, two either side
-// of the centre) lies within a texel of its centre on a field of this size, along
-// both axes: the farthest tap under 0.99 of a texel, which spares the rounding of
-// the tap's position. Thumbnails, whose look's unit is a small fraction of a texel.
-bool WindowWithinATexel(FrameSize look, FrameSize field);
+// The physics window's taps (1.5 of the look's unit apart, two either side of the
+// centre) fall between texels on a field coarser than the look's. The fewest texels
+// (1 or 2, kNearWindowMaxReach) within which they all lie on a field of this size,
+// along both axes, with the farthest tap under 0.99 of that reach to spare the
+// rounding of its position: thumbnails (1) and small previews (2), whose look's
+// unit is a fraction of a texel. 0: farther.
+constexpr int kNearWindowMaxReach = 2;
+int NearWindowReach(FrameSize look, FrameSize field);
 
 // The inertia reach's radius along one side of the field: the disc's reach there
 // (`uv` of the side) in texels, plus the 1.5 its filtered reads blend in and one for

@@ -33,35 +33,54 @@ const float TAU = 6.28318530718;
 vec3 flowFetch(ivec2 t) { return texelFetch(flowTex, clamp(t, ivec2(0), textureSize(flowTex, 0) - 1), 0).rgb; }
 
 #if defined(FX_OFF_GRID) && defined(FX_NEAR_WINDOW)
-// On a field so coarse that the whole window lies within a texel of its centre
-// (thumbnails: under a third of the look's unit per texel), every tap blends texels
-// of the 3 x 3 around it. They are fetched once, each window column's horizontal
-// blends of their three rows are made once, and a tap picks two of those and
-// blends them: the blends the four-texel read below makes, of the same texels, by
-// the same fractions, a hundred fetches fewer.
-vec3 nearRows[15];    // column i's blend of row r (-1, 0, 1) at [3 * (i + 2) + r + 1]
-float nearFy[5];      // row j's fraction
-bool nearBelow[5];    // row j's tap is below the centre row
+// On a field so coarse that the whole window lies within FX_NEAR_WINDOW texels of its
+// centre (thumbnails and small previews), every tap blends texels of the square of
+// that reach around it. They are fetched once, each window column's horizontal
+// blends of their rows are made once, and a tap picks two of those and blends them:
+// the blends the four-texel read below makes, of the same texels, by the same
+// fractions, with a fraction of its fetches.
+const int kNear = FX_NEAR_WINDOW;
+const int kNearSpan = 2 * kNear + 1;
+vec3 nearRows[5 * kNearSpan];  // column i's blend of row r (-kNear .. kNear) at [kNearSpan * (i + 2) + r + kNear]
+float nearFy[5];               // row j's fraction
+int nearBelow[5];              // the texel row at or below row j's taps, from the centre's
 void prepareWindow(ivec2 c) {
-  vec3 n[9];
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x) n[3 * (y + 1) + x + 1] = flowFetch(c + ivec2(x, y));
+  vec3 n[kNearSpan * kNearSpan];
+  for (int y = -kNear; y <= kNear; ++y)
+    for (int x = -kNear; x <= kNear; ++x) n[kNearSpan * (y + kNear) + x + kNear] = flowFetch(c + ivec2(x, y));
   for (int i = -2; i <= 2; ++i) {
     // Tap (i, i): its x is column i's, its y row i's, computed as the four-texel read does.
     vec2 p = vec2(c) + vec2(i, i) * 1.5 * fieldTexel / gridTexel;  // texel c's centre at c
     ivec2 t = ivec2(floor(p));
     vec2 f = p - floor(p);
-    bool left = t.x < c.x;
-    for (int r = 0; r < 3; ++r)
-      nearRows[3 * (i + 2) + r] = mix(left ? n[3 * r] : n[3 * r + 1], left ? n[3 * r + 1] : n[3 * r + 2], f.x);
+    int left = t.x - c.x;  // -kNear .. kNear - 1
+    for (int r = 0; r < kNearSpan; ++r) {
+      vec3 a = n[kNearSpan * r];
+      vec3 b = n[kNearSpan * r + 1];
+      for (int k = 1; k < 2 * kNear; ++k) {
+        if (left == k - kNear) {
+          a = n[kNearSpan * r + k];
+          b = n[kNearSpan * r + k + 1];
+        }
+      }
+      nearRows[kNearSpan * (i + 2) + r] = mix(a, b, f.x);
+    }
     nearFy[i + 2] = f.y;
-    nearBelow[i + 2] = t.y < c.y;
+    nearBelow[i + 2] = t.y - c.y;
   }
 }
 vec3 flowTap(ivec2 c, int i, int j) {
-  int k = 3 * (i + 2);
-  bool below = nearBelow[j + 2];
-  return mix(below ? nearRows[k] : nearRows[k + 1], below ? nearRows[k + 1] : nearRows[k + 2], nearFy[j + 2]);
+  int column = kNearSpan * (i + 2);
+  int below = nearBelow[j + 2];
+  vec3 lo = nearRows[column];
+  vec3 hi = nearRows[column + 1];
+  for (int k = 1; k < 2 * kNear; ++k) {
+    if (below == k - kNear) {
+      lo = nearRows[column + k];
+      hi = nearRows[column + k + 1];
+    }
+  }
+  return mix(lo, hi, nearFy[j + 2]);
 }
 #elif defined(FX_OFF_GRID)
 void prepareWindow(ivec2 c) {}

@@ -154,7 +154,7 @@ class PhysicsOneDrawTest : public PhysicsStepTest, public ::testing::WithParamIn
     }
   }
 
-  Step OneDraw(bool nearWindow = false) {
+  Step OneDraw(int nearWindow = 0) {
     return [this, nearWindow](const PhysicsInputs& in, const Target& flow, const Target& spring, const Target& phys) {
       SetNearWindow(nearWindow);
       OneDrawStep(in, flow, spring, phys);
@@ -192,18 +192,23 @@ TEST_P(PhysicsOneDrawTest, OffGridTapsMatchTheFilteredReadsOverAMovingFigure) {
                      (std::string(GetParam().name) + " flow inputs off the grid, fetched against filtered").c_str());
 }
 
-// Thumbnails: a window that lies within a texel of its centre fetches the 3 x 3
-// texels around it once and blends them as the four-texel taps do, by the same
-// fractions: the same bits, also where the window's last tap is a hundredth of a
-// texel short of the next texel (158 / 480).
+// Thumbnails and small previews: a window that lies within one or two texels of its
+// centre fetches the texels around it once and blends them as the four-texel taps
+// do, by the same fractions: the same bits, also where the window's last tap is a
+// hundredth of a texel short of the reach (158 / 480 for one texel, 316 / 480 for two).
 TEST_P(PhysicsOneDrawTest, NearWindowComputesExactlyWhatTheFourTexelTapsDo) {
-  for (float lookPerGrid : {64.0f / 480.0f, 158.0f / 480.0f}) {
-    SCOPED_TRACE(lookPerGrid);
-    SetLookPerGrid(lookPerGrid);
-    const std::array<Difference, 4> diff = Compare(OneDraw(false), OneDraw(true), GetParam().flowFormat);
+  struct Case {
+    float lookPerGrid;
+    int reach;
+  };
+  for (const Case& c : {Case{64.0f / 480.0f, 1}, Case{158.0f / 480.0f, 1}, Case{316.0f / 480.0f, 2}}) {
+    SCOPED_TRACE(c.lookPerGrid);
+    ASSERT_EQ(vex::NearWindowReach({480, 480}, {static_cast<int>(c.lookPerGrid * 480.0f + 0.5f), 1}), c.reach);
+    SetLookPerGrid(c.lookPerGrid);
+    const std::array<Difference, 4> diff = Compare(OneDraw(0), OneDraw(c.reach), GetParam().flowFormat);
     EXPECT_GT(diff[2].range, 0.3f) << "body velocity never rose";
     EXPECT_GT(diff[3].range, 1e-3f) << "the spring never moved";
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(diff[c].maxAbs, 0.0f) << kChannels[c].name;
+    for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(diff[ch].maxAbs, 0.0f) << kChannels[ch].name;
   }
 }
 

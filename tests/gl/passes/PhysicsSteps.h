@@ -34,9 +34,10 @@ class PhysicsStepTest : public PassTest {
   // its long side; below that the field has a texel per pixel, coarser than the
   // look's unit, and the step is the program's off-grid variant.
   void SetLookPerGrid(float ratio) { lookPerGrid_ = ratio; }
-  // Off the grid, the step whose window lies within a texel of its centre
-  // (thumbnails), as the pipeline compiles it where the plan says so.
-  void SetNearWindow(bool nearWindow) { nearWindow_ = nearWindow; }
+  // Off the grid, the step whose window lies within `reach` texels of its centre
+  // (thumbnails and small previews), as the pipeline compiles it where the plan
+  // says so; 0: the four-texel taps.
+  void SetNearWindow(int reach) { nearWindow_ = reach; }
 
   // The step's program for the current look unit, as the pipeline chooses it.
   GLuint StepProgram() { return ProgramForLookUnit(vex::glsl::physics); }
@@ -44,7 +45,7 @@ class PhysicsStepTest : public PassTest {
   // A physics text compiled as the pipeline would for the current look unit.
   GLuint ProgramForLookUnit(const char* text) {
     if (lookPerGrid_ == 1.0f) return Program(text);
-    return Program((nearWindow_ ? vex::NearWindowText(text) : vex::OffGridText(text)).c_str());
+    return Program((nearWindow_ > 0 ? vex::NearWindowText(text, nearWindow_) : vex::OffGridText(text)).c_str());
   }
 
   // The step's uniforms on a field of width x height; the two-draw program, older
@@ -119,7 +120,7 @@ class PhysicsStepTest : public PassTest {
 
  private:
   float lookPerGrid_ = 1.0f;
-  bool nearWindow_ = false;
+  int nearWindow_ = 0;
 };
 
 }  // namespace vextest

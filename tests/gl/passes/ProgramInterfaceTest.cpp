@@ -50,7 +50,8 @@ TEST_P(ProgramInterfaceTest, MatchesTheInterfaceItIsCheckedForAtLoad) {
   // With the variants' defines too: those of other programs change nothing there.
   const std::string source = GetParam().source;
   for (const std::string& variant : {source, vex::OffGridText(source), vex::BlurKernelText(source, 3),
-                                     vex::BlurKernelText(source, 8), vex::NearWindowText(source)}) {
+                                     vex::BlurKernelText(source, 8), vex::NearWindowText(source, 1),
+                                     vex::NearWindowText(source, 2)}) {
     GLuint program = Program(variant.c_str());
     ASSERT_NE(program, 0u);
     EXPECT_TRUE(ffglkit::BindInterface(program, GetParam().name, GetParam().expected()));

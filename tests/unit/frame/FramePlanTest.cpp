@@ -385,28 +385,29 @@ TEST(FramePlanTest, TheFlowReachRunsOnEveryFieldOnceItsCellsExist) {
 
 // Fields coarser than the look's unit: the blur by its kernel where one holds the
 // taps (with each pass's weights along its own axis), the physics window near where
-// it lies within a texel; neither on the look's own grid.
+// it lies within one or two texels; neither on the look's own grid.
 TEST(FramePlanTest, ThumbnailsAndSmallPreviewsBlurByTheirKernelAndReadTheWindowNear) {
   struct Case {
     const char* what;
     int w, h;
     bool onGrid;
     int blurKernel;
-    bool nearWindow;
+    int nearWindow;
   };
   const Case cases[] = {
-      {"16x16", 16, 16, false, 3, true},
-      {"64x64 thumbnail", 64, 64, false, 3, true},
-      {"64x36", 64, 36, false, 3, true},
-      {"36x64 portrait", 36, 64, false, 3, true},
-      {"128x72", 128, 72, false, 8, true},
-      {"158x89: the window's last tap under 0.99 of a texel", 158, 89, false, 8, true},
-      {"160x90: the window's last tap a texel out", 160, 90, false, 8, false},
-      {"182x102", 182, 102, false, 8, false},
-      {"200x112: the wide blur beyond the kernel", 200, 112, false, 0, false},
-      {"320x180", 320, 180, false, 0, false},
-      {"480x270, the look's own grid", 480, 270, true, 0, false},
-      {"1920x1080", 1920, 1080, true, 0, false},
+      {"16x16", 16, 16, false, 3, 1},
+      {"64x64 thumbnail", 64, 64, false, 3, 1},
+      {"64x36", 64, 36, false, 3, 1},
+      {"36x64 portrait", 36, 64, false, 3, 1},
+      {"128x72", 128, 72, false, 8, 1},
+      {"158x89: the window's last tap under 0.99 of a texel", 158, 89, false, 8, 1},
+      {"160x90: the window's last tap a texel out", 160, 90, false, 8, 2},
+      {"182x102", 182, 102, false, 8, 2},
+      {"200x112: the wide blur beyond the kernel", 200, 112, false, 0, 2},
+      {"316x178: the window's last tap under 1.98 texels", 316, 178, false, 0, 2},
+      {"320x180: the window's last tap two texels out", 320, 180, false, 0, 0},
+      {"480x270, the look's own grid", 480, 270, true, 0, 0},
+      {"1920x1080", 1920, 1080, true, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

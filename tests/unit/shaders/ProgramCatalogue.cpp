@@ -99,7 +99,10 @@ std::vector<ProgramTexts> AllPrograms() {
     const std::string name = "blurKernel" + std::to_string(reach);
     programs.push_back({name, fullscreen, {name, vex::BlurKernelText(vex::glsl::blur, reach)}});
   }
-  programs.push_back({"physicsNear", fullscreen, {"physicsNear", vex::NearWindowText(vex::glsl::physics)}});
+  for (int reach = 1; reach <= vex::kNearWindowMaxReach; ++reach) {
+    const std::string name = "physicsNear" + std::to_string(reach);
+    programs.push_back({name, fullscreen, {name, vex::NearWindowText(vex::glsl::physics, reach)}});
+  }
   // The physics step split by the flow reach: its stencil mark and the step without the window.
   programs.push_back({"physicsMark", fullscreen, {"physicsMark", vex::PhysicsMarkText(vex::glsl::physics)}});
   programs.push_back({"physicsStill", fullscreen, {"physicsStill", vex::PhysicsStillText(vex::glsl::physics)}});
