@@ -10,9 +10,10 @@ namespace {
 // it reaches beyond the kernel.
 bool AddTap(BlurKernel& k, int blur, double offset, double w) {
   const double below = std::floor(offset);
+  // Compared before the conversion, which a huge or infinite step would overflow.
+  if (!(below >= -kBlurKernelMaxReach && below <= kBlurKernelMaxReach)) return false;
   const double f = offset - below;
   const int m = static_cast<int>(below);
-  if (m < -kBlurKernelMaxReach || m > kBlurKernelMaxReach) return false;
   k.weights[m + kBlurKernelMaxReach][blur] += static_cast<float>(w * (1.0 - f));
   // A tap on a texel centre weighs nothing beyond it.
   if (f == 0.0) return true;

@@ -73,10 +73,10 @@ TEST(BlurKernelTest, SumsTheProgramsFilteredTapsPerTexelAlsoAtTheBorders) {
   }
 }
 
-// Beyond the kernel's reach (a larger preview, the look's own grid) or without a
-// step there is no kernel; the programs come in two reaches.
+// Beyond the kernel's reach (a larger preview, the look's own grid, an absurd step)
+// or without a step there is no kernel; the programs come in two reaches.
 TEST(BlurKernelTest, NoKernelBeyondItsReachAndTheProgramThatHoldsIt) {
-  for (double step : {200.0 / 480.0, 320.0 / 480.0, 1.0, 0.0, -0.1, std::nan("")}) {
+  for (double step : {200.0 / 480.0, 320.0 / 480.0, 1.0, 0.0, -0.1, std::nan(""), 1e300, HUGE_VAL}) {
     SCOPED_TRACE(step);
     const BlurKernel k = vex::BlurKernelFor(step);
     EXPECT_EQ(k.reach, 0);
