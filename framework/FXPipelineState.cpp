@@ -191,13 +191,24 @@ std::string PhysicsMarkText(const std::string& physicsText) {
 
 std::string OnGridStabiliseText(const std::string& text) { return DefineAfterVersion(text, "FX_INPUT_ON_GRID"); }
 
+namespace {
+
+// A full-screen variant compiled the first time it is asked for, its text composed
+// only then; null while it has failed.
+template <class Compose>
+ffglkit::Shader* BuildOnce(ffglkit::LazyProgram& variant, const std::string& name, Compose compose,
+                           const ffglkit::ProgramInterface& expected) {
+  if (variant.state() == ffglkit::LazyProgram::State::kUnbuilt)
+    variant.Ensure(name.c_str(), glsl::fullscreen, compose().c_str(), expected);
+  return variant.ready() ? &variant.program() : nullptr;
+}
+
+}  // namespace
+
 ffglkit::Shader* FXPipelineState::Variant(ffglkit::LazyProgram& variant, const char* name, const char* program,
                                           const char* builtIn, std::string (*textOf)(const std::string&),
                                           const ffglkit::ProgramInterface& expected) {
-  if (variant.state() == ffglkit::LazyProgram::State::kUnbuilt) {
-    variant.Ensure(name, glsl::fullscreen, textOf(Text(program, builtIn)).c_str(), expected);
-  }
-  return variant.ready() ? &variant.program() : nullptr;
+  return BuildOnce(variant, name, [&] { return textOf(Text(program, builtIn)); }, expected);
 }
 
 ffglkit::Shader* FXPipelineState::OffGridBlur() {
@@ -213,11 +224,8 @@ ffglkit::Shader* FXPipelineState::Numbered(ffglkit::LazyProgram& variant, const 
                                            const char* program, const char* builtIn,
                                            std::string (*textOf)(const std::string&, int),
                                            const ffglkit::ProgramInterface& expected) {
-  if (variant.state() == ffglkit::LazyProgram::State::kUnbuilt) {
-    const std::string name = stem + std::to_string(number);
-    variant.Ensure(name.c_str(), glsl::fullscreen, textOf(Text(program, builtIn), number).c_str(), expected);
-  }
-  return variant.ready() ? &variant.program() : nullptr;
+  return BuildOnce(variant, stem + std::to_string(number), [&] { return textOf(Text(program, builtIn), number); },
+                   expected);
 }
 
 ffglkit::Shader* FXPipelineState::KernelBlur(int reach) {
